@@ -1,0 +1,324 @@
+#include "class_tree.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tesloka {
+
+namespace {
+
+struct TableName {
+    const char* chooser;
+    const char* resource;
+};
+
+// Index 0 is the placeholder; the order is the chooser's.
+const std::array<TableName, kChoiceCount> kTables{{
+    {"Selecteer een classificatie", ""},
+    {"NL-SfB tabel 0 - Ruimtelijke voorzieningen", "NLSfB0"},
+    {"NL-SfB tabel 1 - Functionele gebouwelementen", "NLSfB1"},
+    {"NL-SfB tabel 2 - Constructiemethoden", "NLSfB2"},
+    {"NL-SfB tabel 3 - Constructiemiddelen", "NLSfB3"},
+    {"NL-SfB tabel 4 - Activiteiten, kenmerken en eigenschappen", "NLSfB4"},
+    {"Stabu2            - Werksoorten", "STABU2"},
+    {"NEN 2699", "NEN2699"},
+}};
+
+const QString kReserved = QStringLiteral("-gereserveerd-");
+const QString kCaptionGap = QStringLiteral("   ");
+
+bool IsNLSfB(int choice) { return choice >= kNLSfB0 && choice <= kNLSfB4; }
+
+// Sentence case without the upper-case option: the form the reserved test reads.
+QString SentenceCase(const QString& title)
+{
+    QString out = title;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    if (!out.isEmpty() && out[0] >= QLatin1Char('a') && out[0] <= QLatin1Char('z'))
+        out[0] = QChar(out[0].unicode() - ('a' - 'A'));
+    return out;
+}
+
+QString AllCapitals(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    }
+    return text;
+}
+
+// Cuts one table line into `fieldCount` fields: each is the text before the next
+// TAB; text behind the last counted field is ignored.
+QStringList CutFields(QString line, int fieldCount)
+{
+    if (!line.endsWith(QLatin1Char('\t')))
+        line.append(QLatin1Char('\t'));
+    line.remove(QLatin1Char('"'));
+    QStringList fields;
+    fields.reserve(fieldCount);
+    qsizetype from = 0;
+    for (int i = 0; i < fieldCount; ++i) {
+        const qsizetype tab = from < line.size() ? line.indexOf(QLatin1Char('\t'), from) : -1;
+        if (tab < 0) {
+            fields.append(QString());
+            from = line.size();
+            continue;
+        }
+        fields.append(line.mid(from, tab - from));
+        from = tab + 1;
+    }
+    return fields;
+}
+
+bool NeedsPaddingSpace(int choice, qsizetype codeLength)
+{
+    return (choice == kNLSfB0 && codeLength == 3) || (choice == kNLSfB1 && codeLength == 4) ||
+           (choice == kNLSfB4 && codeLength == 3);
+}
+
+struct Placement {
+    int underCursor;  // 0: top level; k: under the node last placed at level k
+    const char* soort;
+};
+
+Placement Place(int choice, qsizetype length, qsizetype previousLength)
+{
+    if (IsNLSfB(choice)) {
+        if (previousLength > length)
+            return {0, (length == 1 || length == 2) ? "1" : ""};
+        // A one-character code is a main group of its own; without this, a letter
+        // following a reserved letter without subgroups (NL-SfB 4: "C", "D")
+        // would be filed under that unrelated reserved letter.
+        if (length == 1)
+            return {0, "1"};
+    }
+    switch (choice) {
+    case kNLSfB0:
+    case kNLSfB1:
+        return length == 2 ? Placement{0, "1"} : Placement{1, "2"};
+    case kStabu2:
+    case kNEN2699:
+        if (length == 2)
+            return {0, "1"};
+        if (length == 5)
+            return {1, "2"};
+        if (length == 8)
+            return {2, "3"};
+        return {3, "4"};
+    case kNLSfB2:
+        return {0, "1"};
+    case kNLSfB3:
+        return length == 1 ? Placement{0, "1"} : Placement{1, "2"};
+    case kNLSfB4:
+        return length == 2 ? Placement{0, "1"} : Placement{1, "2"};
+    default:
+        return {0, ""};
+    }
+}
+
+}  // namespace
+
+QString ChooserText(int choice)
+{
+    if (choice < 0 || choice >= kChoiceCount)
+        return {};
+    return QString::fromUtf8(kTables[static_cast<size_t>(choice)].chooser);
+}
+
+QString ResourceName(int choice)
+{
+    if (choice <= kPlaceholder || choice >= kChoiceCount)
+        return {};
+    return QString::fromLatin1(kTables[static_cast<size_t>(choice)].resource);
+}
+
+int ChoiceOfResource(const QString& name)
+{
+    for (int i = kNLSfB0; i < kChoiceCount; ++i) {
+        if (name.compare(QLatin1String(kTables[static_cast<size_t>(i)].resource), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return kPlaceholder;
+}
+
+QString SetTitle(const QString& title, bool upperCase)
+{
+    const QString sentence = SentenceCase(title);
+    return upperCase ? AllCapitals(sentence) : sentence;
+}
+
+QStringList SplitTableLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    // The last line ends in CR LF too, which leaves one empty piece behind it.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void ClassTree::Clear()
+{
+    nodes_.clear();
+    topLevel_.clear();
+    checkedCount_ = 0;
+}
+
+int ClassTree::Append(int parent, stClassInfo info, QString caption)
+{
+    const int index = size();
+    Node node;
+    node.info = std::move(info);
+    node.caption = std::move(caption);
+    node.parent = parent;
+    std::vector<int>& siblings = parent < 0 ? topLevel_ : nodes_[static_cast<size_t>(parent)].children;
+    node.row = static_cast<int>(siblings.size());
+    siblings.push_back(index);
+    nodes_.push_back(std::move(node));
+    return index;
+}
+
+void ClassTree::Load(const QStringList& lines, const LoadOptions& options)
+{
+    Clear();
+    if (lines.size() < 2)
+        return;
+    nodes_.reserve(static_cast<size_t>(lines.size()));
+
+    QString previousCode(21, QLatin1Char('x'));
+    std::array<int, 5> cursor{-1, -1, -1, -1, -1};  // [1..4]: node last placed at that level
+
+    const int fieldCount = static_cast<int>(lines[1].count(QLatin1Char('\t'))) + 1;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        // A blank line carries no entry; it would only show up as an empty node.
+        if (lines[i].isEmpty())
+            continue;
+        const QStringList fields = CutFields(lines[i], fieldCount);
+        QString code = fields.value(0);
+        const QString description = fields.value(1);
+
+        const QString sentence = SentenceCase(description);
+        if (!options.showReserved && sentence == kReserved)
+            continue;
+        const QString converted = options.upperCase ? AllCapitals(sentence) : sentence;
+
+        if (NeedsPaddingSpace(options.choice, code.size()))
+            code.append(QLatin1Char(' '));
+
+        const Placement placement = Place(options.choice, code.size(), previousCode.size());
+        const int parent = placement.underCursor == 0 ? -1 : cursor[static_cast<size_t>(placement.underCursor)];
+        QString caption = code + kCaptionGap + converted;
+        const int index = Append(parent, {converted, QString::fromLatin1(placement.soort), code}, std::move(caption));
+        cursor[static_cast<size_t>(placement.underCursor + 1)] = index;
+        previousCode = std::move(code);
+    }
+}
+
+int ClassTree::depth(int index) const
+{
+    int d = 0;
+    for (int p = node(index).parent; p >= 0; p = node(p).parent)
+        ++d;
+    return d;
+}
+
+std::vector<int> ClassTree::TreeOrder() const
+{
+    std::vector<int> order;
+    order.reserve(nodes_.size());
+    std::vector<int> stack(topLevel_.rbegin(), topLevel_.rend());
+    while (!stack.empty()) {
+        const int current = stack.back();
+        stack.pop_back();
+        order.push_back(current);
+        const auto& kids = node(current).children;
+        stack.insert(stack.end(), kids.rbegin(), kids.rend());
+    }
+    return order;
+}
+
+std::vector<int> ClassTree::SetChecked(int index, bool checked)
+{
+    std::vector<int> changed;
+    if (index < 0 || index >= size())
+        return changed;
+    int current = index;
+    while (current >= 0) {
+        Node& n = nodes_[static_cast<size_t>(current)];
+        if (n.checked == checked)
+            break;
+        n.checked = checked;
+        checkedCount_ += checked ? 1 : -1;
+        changed.push_back(current);
+        const int parent = n.parent;
+        if (parent < 0)
+            break;
+        if (!checked) {
+            const auto& siblings = node(parent).children;
+            const bool siblingChecked =
+                std::any_of(siblings.begin(), siblings.end(), [this](int s) { return node(s).checked; });
+            if (siblingChecked)
+                break;
+        }
+        current = parent;
+    }
+    return changed;
+}
+
+bool ClassTree::AnyChecked() const { return checkedCount_ > 0; }
+
+std::vector<int> ClassTree::ClearChecks()
+{
+    std::vector<int> changed;
+    for (int index : TreeOrder()) {
+        if (node(index).checked) {
+            const auto c = SetChecked(index, false);
+            changed.insert(changed.end(), c.begin(), c.end());
+        }
+    }
+    return changed;
+}
+
+QString ClassTree::CopyLine(int index, bool ibis) const
+{
+    const stClassInfo& info = node(index).info;
+    QString line = info.Code + QLatin1Char('\t');
+    if (ibis)
+        line += info.Soort + QLatin1Char('\t');
+    return line + info.Omschrijving + QStringLiteral("\r\n");
+}
+
+QString ClassTree::CopySelection(bool ibis, std::vector<int>* changed)
+{
+    QString text;
+    if (!AnyChecked())
+        return text;
+    for (int index : TreeOrder()) {
+        if (!node(index).checked)
+            continue;
+        text += CopyLine(index, ibis);
+        const auto c = SetChecked(index, false);
+        if (changed)
+            changed->insert(changed->end(), c.begin(), c.end());
+    }
+    return text;
+}
+
+int ClassTree::FindCode(const QString& code) const
+{
+    const QString wanted = code.trimmed();
+    for (int index : TreeOrder()) {
+        if (node(index).info.Code.trimmed() == wanted)
+            return index;
+    }
+    return -1;
+}
+
+}  // namespace tesloka

@@ -1,0 +1,113 @@
+#include "class_tree_model.h"
+
+namespace tesloka {
+
+ClassTreeModel::ClassTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void ClassTreeModel::Load(const QStringList& lines, const LoadOptions& options)
+{
+    beginResetModel();
+    tree_.Load(lines, options);
+    endResetModel();
+}
+
+void ClassTreeModel::Clear()
+{
+    beginResetModel();
+    tree_.Clear();
+    endResetModel();
+}
+
+void ClassTreeModel::NotifyChanged(const std::vector<int>& nodes)
+{
+    if (nodes.empty())
+        return;
+    for (int node : nodes) {
+        const QModelIndex i = IndexOf(node);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+    emit checksChanged();
+}
+
+void ClassTreeModel::SetChecked(int node, bool checked) { NotifyChanged(tree_.SetChecked(node, checked)); }
+
+void ClassTreeModel::ClearChecks() { NotifyChanged(tree_.ClearChecks()); }
+
+QString ClassTreeModel::CopySelection(bool ibis)
+{
+    std::vector<int> changed;
+    QString text = tree_.CopySelection(ibis, &changed);
+    NotifyChanged(changed);
+    return text;
+}
+
+int ClassTreeModel::NodeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<int>(index.internalId()) : -1;
+}
+
+QModelIndex ClassTreeModel::IndexOf(int node) const
+{
+    if (node < 0 || node >= tree_.size())
+        return {};
+    return createIndex(tree_.node(node).row, 0, static_cast<quintptr>(node));
+}
+
+QModelIndex ClassTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const std::vector<int>& siblings = parent.isValid() ? tree_.node(NodeOf(parent)).children : tree_.topLevel();
+    if (row >= static_cast<int>(siblings.size()))
+        return {};
+    return createIndex(row, 0, static_cast<quintptr>(siblings[static_cast<size_t>(row)]));
+}
+
+QModelIndex ClassTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return IndexOf(tree_.node(NodeOf(child)).parent);
+}
+
+int ClassTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const std::vector<int>& kids = parent.isValid() ? tree_.node(NodeOf(parent)).children : tree_.topLevel();
+    return static_cast<int>(kids.size());
+}
+
+int ClassTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant ClassTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ClassTree::Node& n = tree_.node(NodeOf(index));
+    switch (role) {
+    case Qt::DisplayRole:
+        return n.caption;
+    case Qt::CheckStateRole:
+        return n.checked ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool ClassTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    SetChecked(NodeOf(index), value.toInt() == Qt::Checked);
+    return true;
+}
+
+Qt::ItemFlags ClassTreeModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
+}
+
+}  // namespace tesloka
