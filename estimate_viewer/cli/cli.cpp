@@ -1,0 +1,126 @@
+#include "estimate_viewer/cli/cli.h"
+
+#include "estimate_viewer/cuf/loading_pass.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace ramiqo::cli {
+
+namespace {
+
+struct Command {
+    std::string usage;
+    Handler handler;
+};
+
+std::map<std::string, Command>& Registry() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+const Command* current = nullptr;
+
+void Write(std::FILE* to, const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
+}
+
+int Usage(std::FILE* to, int status) {
+    Write(to, "gebruik: ramiqo-cli OPDRACHT ... [--locale NAAM]\nopdrachten:\n");
+    for (const auto& [name, command] : Registry()) Write(to, QByteArray("  ") + command.usage.c_str() + "\n");
+    return status;
+}
+
+}  // namespace
+
+Registration::Registration(const char* name, const char* usage, Handler handler) {
+    Registry()[name] = Command{usage, std::move(handler)};
+}
+
+QStringList Arguments::Positional(const QStringList& optionsWithValue) const {
+    QStringList out;
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        const QString& a = args_[i];
+        if (a.startsWith(QLatin1String("--"))) {
+            if (optionsWithValue.contains(a)) ++i;  // skip its value
+            continue;
+        }
+        out << a;
+    }
+    return out;
+}
+
+bool Arguments::Flag(const QString& name) const { return args_.contains(name); }
+
+bool Arguments::HasOption(const QString& name) const {
+    for (const QString& a : args_)
+        if (a == name || a.startsWith(name + QLatin1Char('='))) return true;
+    return false;
+}
+
+QString Arguments::Option(const QString& name) const {
+    for (qsizetype i = 0; i < args_.size(); ++i) {
+        if (args_[i] == name) return i + 1 < args_.size() ? args_[i + 1] : QString();
+        if (args_[i].startsWith(name + QLatin1Char('='))) return args_[i].mid(name.size() + 1);
+    }
+    return {};
+}
+
+void Out(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+void Out(const QString& text) { Write(stdout, text.toUtf8()); }
+void Err(const QString& text) { Write(stderr, text.toUtf8()); }
+
+int Refuse(const QString& message) {
+    Err(message + QLatin1Char('\n'));
+    return kExitRefused;
+}
+
+int UsageError(const QString& message) {
+    Err(message + QLatin1Char('\n'));
+    if (current) Err(QStringLiteral("gebruik: ramiqo-cli %1\n").arg(QString::fromStdString(current->usage)));
+    return kExitUsage;
+}
+
+std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings) {
+    auto session = std::make_unique<EstimateSession>(settings);
+    session->_XMLFile = path;
+    if (!session->LoadXML(false)) return nullptr;
+    session->LoadXMLBoom();
+    return session;
+}
+
+int Main(int argc, char** argv) {
+    if (argc < 2) return Usage(stderr, kExitUsage);
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") return Usage(stdout, kExitOk);
+    const auto it = Registry().find(name);
+    if (it == Registry().end()) {
+        Err(QStringLiteral("onbekende opdracht: %1\n").arg(QString::fromLocal8Bit(argv[1])));
+        return Usage(stderr, kExitUsage);
+    }
+    current = &it->second;
+
+    QStringList args;
+    QString locale;
+    bool hasLocale = false;
+    for (int i = 2; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--locale")) {
+            if (i + 1 >= argc) return UsageError(QStringLiteral("--locale verwacht een naam"));
+            locale = QString::fromLocal8Bit(argv[++i]);
+            hasLocale = true;
+        } else if (a.startsWith(QLatin1String("--locale="))) {
+            locale = a.mid(9);
+            hasLocale = true;
+        } else {
+            args << a;
+        }
+    }
+    RegionalSettings settings = hasLocale ? RegionalSettings::FromName(locale) : RegionalSettings::System();
+    const int status = it->second.handler(Arguments(std::move(args), std::move(settings)));
+    std::fflush(stdout);
+    return status;
+}
+
+}  // namespace ramiqo::cli

@@ -1,0 +1,69 @@
+#pragma once
+// ramiqo-cli: one program, one subcommand per file cmd_<name>.cpp. A subcommand
+// registers itself with a static Registration; the framework takes the common
+// option `--locale NAME` off the arguments before the subcommand sees them.
+
+#include "estimate_viewer/documents/regional_settings.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace ramiqo {
+class EstimateSession;
+}
+
+namespace ramiqo::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 1;
+inline constexpr int kExitRefused = 2;
+
+// What a subcommand gets: its arguments (without the subcommand's name and
+// without --locale) and the regional settings to format with.
+class Arguments {
+public:
+    Arguments(QStringList args, RegionalSettings settings)
+        : args_(std::move(args)), settings_(std::move(settings)) {}
+
+    // Arguments that are not options nor option values, in order.
+    QStringList Positional(const QStringList& optionsWithValue = {}) const;
+    bool Flag(const QString& name) const;  // e.g. "--all"
+    // Value of "--name VALUE" or "--name=VALUE"; nullopt-like empty when absent.
+    bool HasOption(const QString& name) const;
+    QString Option(const QString& name) const;
+    const QStringList& All() const { return args_; }
+    const RegionalSettings& Settings() const { return settings_; }
+
+private:
+    QStringList args_;
+    RegionalSettings settings_;
+};
+
+using Handler = std::function<int(const Arguments& args)>;
+
+// static ramiqo::cli::Registration reg{"tree", "tree FILE [--chapters N]", &RunTree};
+struct Registration {
+    Registration(const char* name, const char* usage, Handler handler);
+};
+
+// Output helpers: UTF-8 bytes, no conversion of line ends.
+void Out(std::string_view bytes);
+void Out(const QString& text);
+void Err(const QString& text);
+
+// The refusal of a file: the message on stderr, exit status 2.
+int Refuse(const QString& message);
+// A wrong call: the message and the subcommand's usage on stderr, exit status 1.
+int UsageError(const QString& message);
+
+// Opens an estimate as the window does: display pass, then the chapter tree
+// at depth 1. nullptr when the file is refused (then: return Refuse(kCufRefusal)).
+std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings);
+
+int Main(int argc, char** argv);
+
+}  // namespace ramiqo::cli

@@ -1,0 +1,46 @@
+// ramiqo-cli tree FILE [--chapters N]: the line tree, or the chapter tree to depth N.
+#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cuf/loading_pass.h"
+
+namespace ramiqo::cli {
+namespace {
+
+int Depth(const TreeNode* node) {
+    int depth = 0;
+    for (const TreeNode* p = node->Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+int RunTree(const Arguments& args) {
+    const QStringList files = args.Positional({QStringLiteral("--chapters")});
+    if (files.size() != 1) return UsageError(QStringLiteral("geef precies één bestand"));
+    const bool chapters = args.HasOption(QStringLiteral("--chapters"));
+    int depth = 1;
+    if (chapters) {
+        bool ok = false;
+        depth = args.Option(QStringLiteral("--chapters")).toInt(&ok);
+        if (!ok) return UsageError(QStringLiteral("--chapters verwacht een getal"));
+    }
+    auto session = OpenEstimate(files.front(), args.Settings());
+    if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
+    if (chapters) session->SetNivo(depth - 1);
+
+    const EstimateTree& tree = chapters ? session->ChapterTree() : session->LineTree();
+    QString out;
+    for (const TreeNode* node : tree.DepthFirst()) {
+        QString text = node->Text();
+        // One node per output line, whatever the text holds.
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        out += QString(2 * Depth(node), QLatin1Char(' '));
+        out += text;
+        out += QLatin1Char('\n');
+    }
+    Out(out);
+    return kExitOk;
+}
+
+const Registration reg{"tree", "tree FILE [--chapters N]", &RunTree};
+
+}  // namespace
+}  // namespace ramiqo::cli

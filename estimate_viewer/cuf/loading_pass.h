@@ -1,0 +1,124 @@
+#pragma once
+// The loading pass: one walk over a CUF file that fills the project data and
+// either builds the line tree (display pass) or feeds the document writers
+// (publication pass). EstimateSession is the widget-free state the main window
+// owns for the whole run; the window sees a pass through a LoadingObserver.
+
+#include "estimate_viewer/cuf/cuf_document.h"
+#include "estimate_viewer/cuf/records.h"
+#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/trees/estimate_tree.h"
+#include "estimate_viewer/trees/tree_model.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ramiqo {
+
+class EstimateSession;
+
+// Texts the pass shows.
+inline constexpr const char* kWaitText = "Moment, inlezen CUF ....";
+inline constexpr const char* kStatusBusy = "Moment.....";
+inline constexpr const char* kStatusReady = " CUF begroting is gereed";
+inline constexpr const char* kStatusSelect = "Selecteer een CUF begroting";
+inline constexpr const char* kLevelListNothing = "Niets geselecteerd";
+inline constexpr const char* kLevelAbsent = "Niet aanwezig";
+
+// Receives the publication pass, in this order: WriteCsvHeader, WriteHtmlHeader,
+// then per bundling and line WriteCsvLine and WriteHtmlLine with the same record,
+// then WriteHtmlEnd. Session state (project data, _NodeLines up to the current
+// item, _BouwdeelLevel so far, IsElement, settings) may be read during each call.
+class DocumentSink {
+public:
+    virtual ~DocumentSink() = default;
+    virtual void WriteCsvHeader(const EstimateSession& session) = 0;
+    virtual void WriteHtmlHeader(const EstimateSession& session) = 0;
+    virtual void WriteCsvLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) = 0;
+    virtual void WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) = 0;
+    virtual void WriteHtmlEnd(const EstimateSession& session) = 0;
+};
+
+// The window's side of a pass. Every call has an empty default, so a
+// command-line caller passes nullptr or overrides only what it needs.
+class LoadingObserver {
+public:
+    virtual ~LoadingObserver() = default;
+    virtual void ShowWaitWindow(const QString& /*text*/) {}  // shown and repainted
+    virtual void CloseWaitWindow() {}
+    virtual void SetMainWindowEnabled(bool /*enabled*/) {}
+    virtual void SetStatusText(const QString& /*text*/) {}  // status panel 0, repainted
+    // The refusal message box; the pass waits until it returns.
+    virtual void ShowRefusal(const QString& /*message*/) {}
+    virtual void SetExportButtonsEnabled(bool /*enabled*/) {}  // Button8, Button5
+    virtual void SetLoadingPanelVisible(bool /*visible*/) {}   // Panel3
+    virtual void SetFileNameText(const QString& /*text*/) {}   // Edit1
+    // The level list changed: read LevelListText, LevelEntries, LevelIndex.
+    virtual void LevelListChanged(const EstimateSession& /*session*/) {}
+    // Display pass done: expand the whole line tree and select its root.
+    virtual void LineTreeReady(const EstimateSession& /*session*/) {}
+    // LoadXMLBoom done: expand the whole chapter tree and select its root.
+    virtual void ChapterTreeReady(const EstimateSession& /*session*/) {}
+    virtual void Repaint() {}
+};
+
+class EstimateSession {
+public:
+    explicit EstimateSession(RegionalSettings settings = RegionalSettings::System());
+    EstimateSession(const EstimateSession&) = delete;
+    EstimateSession& operator=(const EstimateSession&) = delete;
+
+    // The pass over _XMLFile. DoPdf false: display pass (builds the line tree and
+    // the level list; `sink` is not used). DoPdf true: publication pass (no tree;
+    // drives `sink`, which must not be null). A refused file clears _XMLFile.
+    // Returns false when the file was refused or _XMLFile was empty.
+    bool LoadXML(bool DoPdf, DocumentSink* sink = nullptr, LoadingObserver* observer = nullptr);
+
+    // Rebuilds the chapter tree from _Begroting to depth _MaxLevel.
+    void LoadXMLBoom(LoadingObserver* observer = nullptr);
+    // The level list's choice: _MaxLevel := index + 1, then LoadXMLBoom.
+    void SetNivo(int index, LoadingObserver* observer = nullptr);
+
+    // Main-window state, as the other parts read it.
+    QString _XMLFile;
+    std::shared_ptr<CufDocument> _CufDocument;  // keeps _CufXml and _Begroting valid
+    std::optional<IXMLCUF> _CufXml;
+    IXMLCUF_BEGROTING _Begroting;
+    stProjectInfo _ProjectInfo;
+    bool _Level1 = false, _Level2 = false, _Level3 = false, _Level4 = false, _Level5 = false;
+    int _BouwdeelLevel = 0;
+    int _MaxLevel = 1;
+    // Indexed by project-document row; items start at row 3 (rows 0..2 unused).
+    // Grows as needed and is never shrunk: FirstRow/LastRow belong to the writers.
+    std::vector<stNodeInfo> _NodeLines;
+    int _MaxNodeLines = 3;  // one past the last row written by the last pass
+    bool IsElement = false;  // cleared by the window when another file is chosen
+    RegionalSettings Settings;
+
+    // The level list (ComboBox1): its text, five entries after the first
+    // display pass (a single empty one before), and the selected index (-1: none).
+    QString LevelListText;
+    QStringList LevelEntries{QString()};
+    int LevelIndex = -1;
+
+    // The two trees and their models for the window's views.
+    const EstimateTree& LineTree() const { return lineTree_; }      // TreeView1
+    const EstimateTree& ChapterTree() const { return chapterTree_; }  // TreeView2
+    EstimateTreeModel& LineTreeModel() { return *lineModel_; }
+    EstimateTreeModel& ChapterTreeModel() { return *chapterModel_; }
+
+private:
+    struct Walk;
+    void ClearTrees();
+
+    EstimateTree lineTree_;
+    EstimateTree chapterTree_;
+    std::unique_ptr<EstimateTreeModel> lineModel_;
+    std::unique_ptr<EstimateTreeModel> chapterModel_;
+};
+
+}  // namespace ramiqo

@@ -1,0 +1,128 @@
+#include "estimate_viewer/documents/converters.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace ramiqo {
+
+std::optional<long double> ReadPointDecimal(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ') ++i;
+    std::string ascii;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ascii += static_cast<char>(text[i++].unicode());
+    bool digits = false;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') { ascii += static_cast<char>(text[i++].unicode()); digits = true; }
+    bool point = false;
+    if (i < n && text[i] == u'.') {
+        point = true;
+        ascii += '.';
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') { ascii += static_cast<char>(text[i++].unicode()); digits = true; }
+    }
+    if (!digits && !point) return std::nullopt;
+    if (digits && i < n && (text[i] == u'E' || text[i] == u'e')) {
+        std::string exponent = "e";
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) exponent += static_cast<char>(text[j++].unicode());
+        bool expDigits = false;
+        while (j < n && text[j] >= u'0' && text[j] <= u'9') { exponent += static_cast<char>(text[j++].unicode()); expDigits = true; }
+        if (!expDigits) return std::nullopt;
+        ascii += exponent;
+        i = j;
+    }
+    while (i < n && text[i] == u' ') ++i;
+    if (i != n) return std::nullopt;
+    if (!digits) return 0.0L;  // a lone "." (with or without sign) reads as zero
+    return std::strtold(ascii.c_str(), nullptr);
+}
+
+QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs) {
+    if (!std::isfinite(value)) return QString::number(static_cast<double>(value));
+    if (decimals < 0) decimals = 0;
+    // Half away from zero, as amounts are rounded by hand.
+    const long double scaled = std::round(std::fabs(value) * std::pow(10.0L, decimals));
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.0Lf", scaled);
+    std::string digits(buf);
+    if (digits.size() <= static_cast<size_t>(decimals))
+        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    const std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+    const std::string fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
+
+    QString out;
+    if (value < 0 && scaled != 0) out += QLatin1Char('-');
+    for (size_t k = 0; k < whole.size(); ++k) {
+        if (k > 0 && (whole.size() - k) % 3 == 0) out += rs.thousandsSeparator;
+        out += QLatin1Char(whole[k]);
+    }
+    if (decimals > 0) {
+        out += rs.decimalSeparator;
+        out += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
+    return out;
+}
+
+QString FormatMoney(long double value, const RegionalSettings& rs) {
+    QString amount = FormatGrouped(std::fabs(value), rs.currencyDecimals, rs);
+    const bool negative = value < 0 && FormatGrouped(value, rs.currencyDecimals, rs).startsWith(QLatin1Char('-'));
+    const QString& pattern = negative ? rs.negativeCurrencyFormat : rs.positiveCurrencyFormat;
+    QString out;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'%' && i + 1 < pattern.size() && (pattern[i + 1] == u's' || pattern[i + 1] == u'n')) {
+            out += pattern[i + 1] == u's' ? rs.currencySymbol : amount;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+QString SetBedrag(const QString& Bedrag, const RegionalSettings& rs) {
+    const auto value = ReadPointDecimal(Bedrag);
+    return value ? FormatMoney(*value, rs) : Bedrag;
+}
+
+QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf) {
+    QString result;
+    if (DoPdf) {
+        const auto value = ReadPointDecimal(Bedrag);
+        result = value ? FormatGrouped(*value, 2, rs) : Bedrag;
+    } else {
+        result = Bedrag;
+        result.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    if (result == QLatin1String("0,00") || result.isEmpty()) return QStringLiteral(" ");
+    return result;
+}
+
+QString SetHoev(const QString& Hoev1, const QString& Hoev2) {
+    long double a = ReadPointDecimal(Hoev1).value_or(0.0L);
+    long double b = ReadPointDecimal(Hoev2).value_or(0.0L);
+    if (a == 0) a = 1;
+    if (b == 0) b = 1;
+    // Spreadsheet cell: comma decimal and no grouping, like every other number
+    // cell of the table; a grouped "1.234,50" would turn into "1,234,50".
+    RegionalSettings cell;
+    cell.decimalSeparator = QStringLiteral(",");
+    cell.thousandsSeparator.clear();
+    const QString text = FormatGrouped(a * b, 2, cell);
+    if (text == QLatin1String("0,00") || text.isEmpty()) return QStringLiteral(" ");
+    return text;
+}
+
+bool IsEmpty(const QString& Text) {
+    return Text.isEmpty() || Text == QLatin1String("0") || Text == QLatin1String("0.0") ||
+           Text == QLatin1String("0.00") || Text == QLatin1String("0.000") || Text == QLatin1String("0.0000");
+}
+
+QString SetText(const QString& Text) {
+    if (!Text.startsWith(QLatin1Char('-'))) return Text;
+    QString out = Text;
+    out[0] = QLatin1Char('*');
+    return out;
+}
+
+}  // namespace ramiqo

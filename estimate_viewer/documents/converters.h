@@ -1,0 +1,38 @@
+#pragma once
+// Number texts of the estimate ("1234.5": point decimal, no grouping) turned
+// into the forms people and spreadsheets read. Pure functions, no errors.
+
+#include "estimate_viewer/documents/regional_settings.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace ramiqo {
+
+// Reads a number written with "." as decimal separator and no grouping,
+// independent of any locale: optional spaces, sign, digits, ".digits",
+// exponent, trailing spaces. Anything else (a "," or tab included) fails.
+std::optional<long double> ReadPointDecimal(QStringView text);
+
+// The value rounded to `decimals` places, grouped by the regional settings
+// ("1.234,50"); negative values carry a leading "-".
+QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs);
+// The value as a money amount by the regional settings ("€ 1.234,50").
+QString FormatMoney(long double value, const RegionalSettings& rs);
+
+// Money form of a number text, or the text unchanged when it is not a number.
+QString SetBedrag(const QString& Bedrag, const RegionalSettings& rs);
+// Comma-decimal text (DoPdf false: "." replaced by ",") or grouped form
+// (DoPdf true); "0,00" and empty give " ".
+QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf);
+// Product of quantity and factor (an unreadable or zero operand counts as 1),
+// two decimals, "," as decimal separator, never grouped; "0,00" gives " ".
+QString SetHoev(const QString& Hoev1, const QString& Hoev2);
+// True for "" and the zero texts "0", "0.0", "0.00", "0.000", "0.0000".
+bool IsEmpty(const QString& Text);
+// A leading "-" becomes "*", so no table cell starts with a minus sign.
+QString SetText(const QString& Text);
+
+}  // namespace ramiqo
