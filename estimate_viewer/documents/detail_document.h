@@ -1,0 +1,69 @@
+#pragma once
+// The detail page of the line tree's selection: project data and totals, one
+// bundling with its totals (and, for a building part, the lines under it), or
+// one estimate line with all its fields.
+
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/cuf/records.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace ramiqo {
+
+// The lines of one building part (_PostRegels without its unused entry 0;
+// no upper bound).
+struct PostRegels {
+    std::vector<stClassInfo> lines;
+    // Texts written to status panel 0 while collecting, in order.
+    QStringList statusTexts;
+};
+
+// The lines directly under the first bundling at the building-part level whose
+// "CODE OMSCHRIJVING" equals `titel`. Nested bundlings' lines are not taken.
+PostRegels GetPostRegels(const EstimateSession& session, const QString& titel);
+
+// The lines directly under one bundling element. Used for a selected node, so
+// that two building parts with the same code and name each list their own lines.
+PostRegels GetPostRegels(const EstimateSession& session, const CufNode& bundling);
+
+struct DetailDocument {
+    enum class Outcome {
+        Nothing,   // no selection: nothing changes
+        InfoPage,  // a node without record that is not the project: show InfoUrl
+        Document,  // `bytes` is the page to show
+    };
+    Outcome outcome = Outcome::Nothing;
+    QByteArray bytes;
+    bool collectLineEnabled = false;  // Button3 "Verzamel regel"
+    bool copyPartEnabled = false;     // Button6 "Kopiëren bouwdeel"
+    bool linesCollected = false;      // GetPostRegels ran: `postRegels` replaces _PostRegels
+    PostRegels postRegels;
+};
+
+// The selection as the tree shows it: the node's text and its record (none
+// for the root). `element` is the bundling the node was read from, when known.
+struct DetailSelection {
+    QString nodeText;
+    const stClassInfo* record = nullptr;
+    CufNode element;
+};
+
+// ShowDocument without the window: works out the page of a selection.
+// `showAll` is "Toon alle velden".
+DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailSelection* selection, bool showAll);
+
+// The selection of a line-tree node.
+DetailSelection SelectionOf(const TreeNode& node);
+
+// Writes the page to the working file (_InfoFile), replacing it; throws
+// DocumentWriteError when it cannot.
+void WriteDetailDocument(const QString& path, const QByteArray& bytes);
+
+// "001", "012", "1000": line numbers of the building-part list.
+QString LineNumberText(int number);
+
+}  // namespace ramiqo

@@ -1,0 +1,96 @@
+#pragma once
+// The writers of the publication pass: the project document (one HTML table
+// of the whole estimate, with spreadsheet formulas or with values), the page
+// header and footer of the PDF, and the tab-separated project table.
+
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/documents/title_ranges.h"
+
+#include <QString>
+
+namespace ramiqo {
+
+struct PublicationOptions {
+    // Working files; the header and footer pages are skipped when their name is empty.
+    QString htmlFile;    // _ExportHtmlFile
+    QString csvFile;     // _ExportCSVFile
+    QString headerFile;  // _HtmlHeaderFile
+    QString footerFile;  // _HtmlFooterFile
+
+    // Value mode (a PDF publication runs) instead of formula mode.
+    bool DoPdf = false;
+    // Three columns of code, description and comment (started with OSFCUFFILE).
+    bool DovUser = false;
+
+    // Vendor site base address for the page header's logo (no trailing slash).
+    QString baseUrl;
+    // The credit line of the page footer.
+    QString creditText;
+    // Where the document finds the shipped jQuery copy when the CDN cannot be
+    // reached (a file: URL). Empty: the copy beside the running program.
+    QString jqueryFallbackUrl;
+};
+
+// Address of the public CDN copy the document loads first.
+inline constexpr char kJqueryCdnUrl[] = "https://code.jquery.com/jquery-3.6.4.min.js";
+// File name of the shipped copy, installed beside the programs.
+inline constexpr char kJqueryFileName[] = "jquery-3.6.4.min.js";
+// file: URL of the shipped copy beside the running program.
+QString DefaultJqueryFallbackUrl();
+// The vendor site's base address as configured at build time.
+QString DefaultBaseUrl();
+
+// The sink of the publication pass. One object lives as long as the window:
+// the element state (_LastTitelRow) carries over from one pass to the next.
+class ProjectWriters : public DocumentSink {
+public:
+    explicit ProjectWriters(PublicationOptions options = {});
+
+    PublicationOptions& Options() { return options_; }
+    const PublicationOptions& Options() const { return options_; }
+
+    void WriteCsvHeader(const EstimateSession& session) override;
+    void WriteHtmlHeader(const EstimateSession& session) override;
+    void WriteCsvLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) override;
+    void WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) override;
+    void WriteHtmlEnd(const EstimateSession& session) override;
+
+    void WriteHeader(const EstimateSession& session);
+    void WriteFooter();
+
+    // Closes both files without finishing them (after a pass that failed).
+    void Abandon();
+
+    // Element layout: the spreadsheet export sets this just before its pass.
+    bool _DoTitelReken = false;
+    // Row of the title row last written in element layout.
+    int _LastTitelRow = 0;
+    // Row of the row last written (2 after the headers).
+    int _ExcelRowNr = 0;
+
+    // Range of the title row at `row` as the last pass wrote it (formula mode).
+    struct Range {
+        int first = 0;
+        int last = 0;
+    };
+    Range TitleRange(int row) const;
+
+private:
+    void WriteTitleRow(const EstimateSession& session, const stClassInfo& data);
+    void WriteLineRow(const EstimateSession& session, const stClassInfo& data);
+    QString Number(const EstimateSession& session, const QString& text) const;
+
+    PublicationOptions options_;
+    TextFile html_;
+    TextFile csv_;
+    TitleRanges ranges_;
+    std::vector<Range> written_;  // by row, formula mode
+    QString row_;                 // reused for every row
+};
+
+// The CSV cell of a title's total: TITEL_TOTAAL_KOSTEN holds the regional
+// grouped form; spreadsheet-bound cells carry it without thousands separator.
+QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& rs, bool DoPdf);
+
+}  // namespace ramiqo
