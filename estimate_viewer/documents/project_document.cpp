@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace ramiqo {
@@ -261,8 +262,11 @@ void AppendCsvField(QString& line, const QString& field)
 
 QString DefaultJqueryFallbackUrl()
 {
-    return QUrl::fromLocalFile(QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kJqueryFileName)))
-        .toString(QUrl::FullyEncoded);
+    // Command-line programs run without an application object.
+    const QString folder = QCoreApplication::instance() != nullptr
+                               ? QCoreApplication::applicationDirPath()
+                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
+    return QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(kJqueryFileName))).toString(QUrl::FullyEncoded);
 }
 
 QString DefaultBaseUrl()

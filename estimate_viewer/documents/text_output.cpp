@@ -83,6 +83,11 @@ void TextFile::WriteLine(const char* line)
     WriteLine(QString::fromUtf8(line));
 }
 
+void TextFile::WriteLine(QLatin1StringView line)
+{
+    WriteLine(QString(line));
+}
+
 void TextFile::Close()
 {
     if (!file_.isOpen())

@@ -42,6 +42,7 @@ public:
     // Writes the text as UTF-8 followed by CR LF.
     void WriteLine(QStringView line);
     void WriteLine(const char* line);
+    void WriteLine(QLatin1StringView line);
     void WriteRaw(const QByteArray& bytes);
     void Close();
     // Closes without reporting errors; for clean-up after a failed pass.

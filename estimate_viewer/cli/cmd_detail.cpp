@@ -1,0 +1,41 @@
+// ramiqo-cli detail FILE NODE [--all]: the detail page of line-tree node NODE
+// (0 is the root, then depth-first as `tree` lists them); --all ticks
+// "Toon alle velden".
+#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/detail_document.h"
+
+namespace ramiqo::cli {
+namespace {
+
+int RunDetail(const Arguments& args)
+{
+    const QStringList positional = args.Positional();
+    if (positional.size() != 2)
+        return UsageError(QStringLiteral("geef een bestand en een knoopnummer"));
+    bool ok = false;
+    const int index = positional[1].toInt(&ok);
+    if (!ok || index < 0)
+        return UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(positional[1]));
+
+    auto session = OpenEstimate(positional[0], args.Settings());
+    if (!session)
+        return Refuse(QString::fromUtf8(kCufRefusal));
+    const std::vector<const TreeNode*> nodes = session->LineTree().DepthFirst();
+    if (static_cast<size_t>(index) >= nodes.size())
+        return UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
+
+    const DetailSelection selection = SelectionOf(*nodes[static_cast<size_t>(index)]);
+    const DetailDocument page = BuildDetailDocument(*session, &selection, args.Flag(QStringLiteral("--all")));
+    if (page.outcome != DetailDocument::Outcome::Document) {
+        Err(QStringLiteral("deze knoop heeft geen detailpagina\n"));
+        return kExitUsage;
+    }
+    Out(std::string_view(page.bytes.constData(), static_cast<size_t>(page.bytes.size())));
+    return kExitOk;
+}
+
+const Registration reg{"detail", "detail FILE NODE [--all]", &RunDetail};
+
+}  // namespace
+}  // namespace ramiqo::cli
