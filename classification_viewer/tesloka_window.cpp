@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -180,6 +181,10 @@ void TForm1::BuildControls()
     AdvCheckTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AdvCheckTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     AdvCheckTreeView1->setModel(model_);
+    // Long descriptions scroll sideways instead of being cut off with an ellipsis.
+    AdvCheckTreeView1->setTextElideMode(Qt::ElideNone);
+    AdvCheckTreeView1->header()->setStretchLastSection(false);
+    AdvCheckTreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     AdvCheckTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     AdvCheckTreeView1->viewport()->installEventFilter(this);
     treeBox->addWidget(AdvCheckTreeView1);
