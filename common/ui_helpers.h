@@ -6,3 +6,4 @@
 #include "common/helpers.h"
 #include "common/my_dialog.h"
 #include "common/run_hidden.h"
+#include "common/update_offer.h"
