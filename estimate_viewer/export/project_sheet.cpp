@@ -1,0 +1,299 @@
+#include "estimate_viewer/export/project_sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace ramiqo {
+
+namespace {
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool IsNameHeader(std::string_view text) {
+    return text == "Code" || text == "Omschrijving" || text == "Eenheid" || text == "Commentaar";
+}
+
+// True when `s` is well-formed UTF-8.
+bool IsUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t n;
+        if (c < 0x80) n = 0;
+        else if (c >= 0xC2 && c <= 0xDF) n = 1;
+        else if (c >= 0xE0 && c <= 0xEF) n = 2;
+        else if (c >= 0xF0 && c <= 0xF4) n = 3;
+        else return false;
+        if (n > 0 && i + n >= s.size()) return false;
+        for (std::size_t k = 1; k <= n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+std::string FromWindows1252(std::string_view s) {
+    // 0x80..0x9F differ from Latin-1; the rest maps one to one.
+    static constexpr std::array<char32_t, 32> k80 = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(s.size() + s.size() / 8);
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 && c < 0xA0) AppendUtf8(out, k80[c - 0x80]);
+        else AppendUtf8(out, c);
+    }
+    return out;
+}
+
+// Appends `text` with the character references decoded.
+void AppendDecoded(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(text.substr(i));
+            return;
+        }
+        out.append(text.substr(i, amp - i));
+        std::size_t semi = text.find(';', amp);
+        if (semi == std::string_view::npos || semi - amp > 10) {
+            out.push_back('&');
+            i = amp + 1;
+            continue;
+        }
+        std::string_view name = text.substr(amp + 1, semi - amp - 1);
+        char32_t cp = 0;
+        if (name == "lt") cp = '<';
+        else if (name == "gt") cp = '>';
+        else if (name == "amp") cp = '&';
+        else if (name == "quot") cp = '"';
+        else if (name == "apos") cp = '\'';
+        else if (name == "nbsp") cp = 0xA0;
+        else if (name.size() > 1 && name[0] == '#') {
+            unsigned value = 0;
+            bool hex = name[1] == 'x' || name[1] == 'X';
+            std::string_view digits = name.substr(hex ? 2 : 1);
+            auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+            if (res.ec == std::errc() && res.ptr == digits.data() + digits.size() && value > 0 &&
+                value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF))
+                cp = value;
+        }
+        if (cp == 0) {
+            out.push_back('&');
+            i = amp + 1;
+            continue;
+        }
+        AppendUtf8(out, cp);
+        i = semi + 1;
+    }
+}
+
+// Walks the markup of the document and hands every table row to the sheet.
+class TableReader {
+public:
+    explicit TableReader(ProjectSheet& sheet) : sheet_(sheet) {}
+
+    void Read(std::string_view html) {
+        std::size_t i = 0;
+        while (i < html.size()) {
+            std::size_t lt = html.find('<', i);
+            if (lt == std::string_view::npos) lt = html.size();
+            if (inCell_ && lt > i) AppendDecoded(cell_, html.substr(i, lt - i));
+            if (lt == html.size()) break;
+            i = Tag(html, lt);
+        }
+        EndRow();
+    }
+
+private:
+    // Handles the markup at `lt` and returns where the text goes on.
+    std::size_t Tag(std::string_view html, std::size_t lt) {
+        if (html.substr(lt).starts_with("<!--")) {
+            std::size_t end = html.find("-->", lt + 4);
+            return end == std::string_view::npos ? html.size() : end + 3;
+        }
+        std::size_t p = lt + 1;
+        bool closing = p < html.size() && html[p] == '/';
+        if (closing) ++p;
+        std::string name;
+        while (p < html.size() && ((html[p] >= 'a' && html[p] <= 'z') || (html[p] >= 'A' && html[p] <= 'Z') ||
+                                   (html[p] >= '0' && html[p] <= '9')))
+            name.push_back(Lower(html[p++]));
+        if (name.empty() && !(p < html.size() && html[p] == '!')) {
+            // A lone "<" is text.
+            if (inCell_) cell_.push_back('<');
+            return lt + 1;
+        }
+        std::size_t gt = html.find('>', p);
+        if (gt == std::string_view::npos) gt = html.size() - 1;
+        std::string_view attributes = html.substr(p, gt - p);
+
+        if (!closing && (name == "script" || name == "style")) {
+            std::string end = "</" + name;
+            std::size_t close = gt + 1;
+            for (;;) {
+                close = html.find("</", close);
+                if (close == std::string_view::npos) return html.size();
+                std::string candidate;
+                for (std::size_t k = 0; k < end.size() && close + k < html.size(); ++k)
+                    candidate.push_back(Lower(html[close + k]));
+                if (candidate == end) break;
+                close += 2;
+            }
+            std::size_t after = html.find('>', close);
+            return after == std::string_view::npos ? html.size() : after + 1;
+        }
+
+        if (name == "tr") {
+            EndCell();
+            EndRow();
+            if (!closing) {
+                inRow_ = true;
+                cellsInRow_ = 0;
+            }
+        } else if (name == "td" || name == "th") {
+            EndCell();
+            if (!closing && inRow_) {
+                if (cellsInRow_ == 0) BeginRowFor(name, ClassOf(attributes));
+                inCell_ = true;
+                cell_.clear();
+            }
+        } else if (name == "br") {
+            if (inCell_) cell_.push_back('\n');
+        } else if (name == "table" || name == "thead" || name == "tbody" || name == "tfoot") {
+            EndCell();
+            EndRow();
+        }
+        return gt + 1;
+    }
+
+    static std::string ClassOf(std::string_view attributes) {
+        std::size_t at = attributes.find("class=\"");
+        if (at == std::string_view::npos) return {};
+        std::size_t start = at + 7;
+        std::size_t end = attributes.find('"', start);
+        if (end == std::string_view::npos) return {};
+        return std::string(attributes.substr(start, end - start));
+    }
+
+    void BeginRowFor(const std::string& tag, const std::string& cls) {
+        SheetRowStyle style;
+        if (tag == "th") style = (cls == "th2" || cls == "th3") ? SheetRowStyle::Totals : SheetRowStyle::Heading;
+        else style = (cls == "Stijl2" || cls == "Stijl4") ? SheetRowStyle::Title : SheetRowStyle::Line;
+        sheet_.BeginRow(style);
+    }
+
+    void EndCell() {
+        if (!inCell_) return;
+        sheet_.AddCell(cell_);
+        ++cellsInRow_;
+        inCell_ = false;
+    }
+
+    void EndRow() {
+        EndCell();
+        inRow_ = false;
+    }
+
+    ProjectSheet& sheet_;
+    bool inRow_ = false;
+    bool inCell_ = false;
+    int cellsInRow_ = 0;
+    std::string cell_;
+};
+
+}  // namespace
+
+void ProjectSheet::BeginRow(SheetRowStyle style) {
+    rowStart_.push_back(std::uint32_t(slots_.size()));
+    styles_.push_back(style);
+}
+
+void ProjectSheet::AddCell(std::string_view text) {
+    const std::size_t row = styles_.size() - 1;
+    const std::size_t col = slots_.size() - rowStart_.back();
+    const bool heading = styles_.back() == SheetRowStyle::Heading;
+    if (heading) {
+        if (textColumns_.size() <= col) textColumns_.resize(col + 1, false);
+        textColumns_[col] = IsNameHeader(text);
+    }
+    Slot slot;
+    const std::size_t opsBefore = ops_.size();
+    SheetCellReading reading = ReadSheetCell(text, heading || IsTextColumn(col), ops_);
+    slot.kind = reading.kind;
+    switch (reading.kind) {
+    case SheetCellKind::Empty:
+        break;
+    case SheetCellKind::Number:
+        slot.index = std::uint32_t(numbers_.size());
+        numbers_.push_back(reading.number);
+        break;
+    case SheetCellKind::Text:
+        slot.index = std::uint32_t(texts_.size());
+        texts_.emplace_back(text);
+        break;
+    case SheetCellKind::Formula: {
+        slot.index = std::uint32_t(formulaStart_.size());
+        formulaStart_.push_back(std::uint32_t(opsBefore));
+        formulaEnd_.push_back(std::uint32_t(ops_.size()));
+        formulaCell_.emplace_back(std::uint32_t(row), std::uint16_t(std::min<std::size_t>(col, 0xFFFF)));
+        break;
+    }
+    }
+    slots_.push_back(slot);
+}
+
+std::span<const ProjectSheet::Slot> ProjectSheet::Row(std::size_t row) const {
+    std::size_t begin = rowStart_[row];
+    std::size_t end = row + 1 < rowStart_.size() ? rowStart_[row + 1] : slots_.size();
+    return std::span(slots_).subspan(begin, end - begin);
+}
+
+const ProjectSheet::Slot* ProjectSheet::At(std::int64_t row, std::int64_t col) const {
+    if (row < 0 || col < 0 || row >= std::int64_t(styles_.size())) return nullptr;
+    auto cells = Row(std::size_t(row));
+    if (col >= std::int64_t(cells.size())) return nullptr;
+    return &cells[std::size_t(col)];
+}
+
+std::span<const FormulaOp> ProjectSheet::FormulaAt(std::size_t index) const {
+    return std::span(ops_).subspan(formulaStart_[index], formulaEnd_[index] - formulaStart_[index]);
+}
+
+std::span<const FormulaOp> ProjectSheet::Formula(Slot s) const { return FormulaAt(s.index); }
+
+ProjectSheet ParseProjectDocument(std::string_view html) {
+    ProjectSheet sheet;
+    TableReader reader(sheet);
+    if (IsUtf8(html)) {
+        reader.Read(html);
+    } else {
+        std::string converted = FromWindows1252(html);
+        reader.Read(converted);
+    }
+    return sheet;
+}
+
+}  // namespace ramiqo

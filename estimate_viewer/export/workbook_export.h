@@ -1,0 +1,40 @@
+#pragma once
+// "Export naar Excel" without a spreadsheet program to drive: the project
+// document (formula mode) written as an .xlsx workbook with the layout the
+// export has always produced: one sheet "Algemeen", author "Ramiqo", A1:AB1
+// light grey and bold, rows 1-2 frozen, codes as text, columns C-AB grouped
+// with two decimals (E with five), the calculation columns T-Z hidden.
+
+#include "estimate_viewer/export/project_sheet.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace ramiqo {
+
+inline constexpr char kWorkbookAuthor[] = "Ramiqo";
+inline constexpr char kWorkbookSheetName[] = "Algemeen";
+
+// The workbook or the document it is made from could not be read or
+// written. The message is meant for the user.
+class WorkbookError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WorkbookOptions {
+    // Store the worked-out result of every formula beside it. Off only to
+    // prove that a spreadsheet program computes the formulas itself.
+    bool cacheResults = true;
+};
+
+// Writes the sheet to `path`. The new workbook is written beside the target
+// and moved over it when complete, so a failed export leaves an existing
+// file as it was. Throws WorkbookError.
+void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const WorkbookOptions& options = {});
+
+// Reads the project document at `htmlPath` and writes its workbook.
+void ExportProjectDocument(const QString& htmlPath, const QString& xlsxPath, const WorkbookOptions& options = {});
+
+}  // namespace ramiqo
