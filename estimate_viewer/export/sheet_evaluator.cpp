@@ -150,6 +150,10 @@ private:
             std::int64_t c1 = std::min(op.col, op.col2), c2 = std::max(op.col, op.col2);
             r2 = std::min<std::int64_t>(r2, std::int64_t(sheet_.RowCount()) - 1);
             for (std::int64_t r = r1; r <= r2; ++r) {
+                if (--budget_ <= 0) {
+                    failure = Value::Unk();
+                    return false;
+                }
                 std::int64_t width = std::int64_t(sheet_.Row(std::size_t(r)).size());
                 for (std::int64_t c = c1; c <= std::min(c2, width - 1); ++c) {
                     Value cell = Cell(r, c);
