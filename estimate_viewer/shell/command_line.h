@@ -1,0 +1,24 @@
+#pragma once
+// Reading Ramiqo's command line: the CUFFILE and OSFCUFFILE keys another
+// program uses to hand the viewer an estimate.
+
+#include <QString>
+#include <QStringList>
+
+namespace ramiqo {
+
+// The value of Key inside Text, empty when the key does not occur. Keys are
+// matched ignoring the case of a-z and of a few accented letters.
+QString GetKeyValue(QString Key, QString Text);
+
+struct TCommandLine {
+    bool ExternUser = false;  // started by another program with an existing file
+    bool DovUser = false;     // ... through the OSFCUFFILE key
+    QString StartFile;        // absolute path, empty when no parameter named a file
+};
+
+// Examines every parameter (without the program name) in order; the last one
+// naming an existing file wins. Parameters naming no file are ignored.
+TCommandLine ReadCommandLine(const QStringList& parameters);
+
+}  // namespace ramiqo

@@ -1,0 +1,277 @@
+#include "main_window.h"
+
+#include "browser_panels.h"
+#include "build_config.h"
+#include "command_line.h"
+#include "ramiqo_ini.h"
+#include "ui_services.h"
+#include "wait_form.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ramiqo {
+namespace {
+
+const QString kElementInfo = QStringLiteral(
+    "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet voorzien.\r\n"
+    "De functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.");
+
+bool IsExistingFile(const QString& path)
+{
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+QString WithTrailingSeparator(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
+// The PDF renderer the project ships beside Ramiqo.
+const char* const kPdfToolName = "ramiqo-pdf";
+
+TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(parent), loader_(env.Loader)
+{
+    setWindowTitle(QStringLiteral("Ramiqo"));
+    BuildLayout();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TMainForm::checkMorvel);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(300);
+    connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+
+    Initieer(env);
+    Timer1->start();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::Initieer(const TStartEnvironment& env)
+{
+    ExternUser = DovUser = false;
+    Elementinfostring = kElementInfo;
+    _XMLFile.clear();
+    Edit1->clear();
+    _BasketCounter = 0;
+    _UserNummer = QStringLiteral("00");
+    _ResetSearch = true;
+    _MapInst = WithTrailingSeparator(env.ProgramFolder);
+
+    const TCommandLine commandLine = ReadCommandLine(env.Parameters);
+    ExternUser = commandLine.ExternUser;
+    DovUser = commandLine.DovUser;
+    startFile_ = commandLine.StartFile;
+
+    const TWorkingFiles files = MakeWorkingFiles(env.TempFolder);
+    _MapTemp = files._MapTemp;
+    _ExportCSVFile = files._ExportCSVFile;
+    _InfoFile = files._InfoFile;
+    _HtmlHeaderFile = files._HtmlHeaderFile;
+    _HtmlFooterFile = files._HtmlFooterFile;
+    _ExportHtmlFile = files._ExportHtmlFile;
+    _ExportFile = files._ExportFile;
+    _StopFile = files.StopFile;
+    _SearchFile = files.SearchFile;
+
+    _IniFile = env.IniFile;
+    QDir().mkpath(QFileInfo(_IniFile).absolutePath());
+
+    Addresses = LoadUrl(ExternUser);
+    InfoUrl = Addresses.InfoUrl;
+    _BannerUrl = Addresses._BannerUrl;
+    BaseUrl = Addresses.BaseUrl;
+    UpdateUrl = Addresses.UpdateUrl;
+    VendorCredit = Addresses.CreditText;
+    LoadIniIntoWindow();
+
+    SetStatusText(0, QStringLiteral("Selecteer een CUF begroting"));
+    CheckBox2->setChecked(false);
+    CheckBox1->setChecked(false);
+    Button3->setToolTip(QStringLiteral("Plaats geselecteerde regel in verzameling voor export"));
+    Edit2->setToolTip(QStringLiteral("Type één of twee zoekwoorden"));
+    Button4->setToolTip(QStringLiteral("Kopieer verzamelde regel(s) naar klembord"));
+
+    if (ExternUser) _XMLFile = startFile_;
+    Edit1->setText(_XMLFile);
+    Panel3->hide();
+
+    NavigateInfo(InfoUrl);
+    CreateBannerBrowser();
+
+    Button3->setEnabled(false);
+    Button6->setEnabled(false);
+    if (QFile::exists(_ExportFile)) QFile::remove(_ExportFile);
+    Button4->setEnabled(false);
+    Button8->hide();
+    Button5->hide();
+    Button3->setText(QStringLiteral("Verzamel regel"));
+    ComboBox1->setToolTip(QStringLiteral(
+        "In een begroting kunnen niveaus voorkomen (hoofdstukken, paragraven etc).\r\nDe zoekboom wordt met deze "
+        "lijst ingesteld voor zichtbaar maken van het gewenste aantal niveaus."));
+    SetStatusText(2, VendorCredit + QStringLiteral("    versie ") + QStringLiteral(RAMIQO_VERSION_STRING));
+
+    if (ExternUser && DovUser && !QFileInfo::exists(_MapInst + kPdfToolName)) Button11->hide();
+
+    if (!IsExistingFile(_XMLFile)) _XMLFile = _MapInst + QStringLiteral("ZIDErez.xml");
+}
+
+void TMainForm::LoadIniIntoWindow()
+{
+    const TRamiqoIni ini = LoadIni(_IniFile, DesktopWidth());
+    move(ini.Left, ini.Top);
+    resize(ini.Width, ini.Height);
+    // The centre column takes whatever the left column and the two panels leave.
+    const int rest = std::max(ini.Width, 1400) - Panel1->width() - Panel7->width() - ini.LeftColumn;
+    Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
+    _XMLFile = ini.XMLFile;
+}
+
+int TMainForm::DesktopWidth()
+{
+    QRect desktop;
+    for (const QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
+    return desktop.width();
+}
+
+void TMainForm::SetStatusText(int panel, const QString& text)
+{
+    StatusPanels[panel]->setText(text);
+}
+
+QString TMainForm::StatusText(int panel) const
+{
+    return StatusPanels[panel]->text();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    Timer2->start();
+    if (!loader_) return;
+    if (loader_->InitializationError())
+        ui::ShowMessage(this, loader_->ErrorMessage());
+    else if (loader_->Initialized())
+        CreateBrowser();
+    else
+        Timer3->start();
+}
+
+void TMainForm::Timer3Timer()
+{
+    Timer3->stop();
+    if (loader_ && loader_->Initialized())
+        CreateBrowser();
+    else
+        Timer3->start();
+}
+
+void TMainForm::Timer2Timer()
+{
+    Timer2->stop();
+    if (OfferUpdate()) {
+        close();
+        return;
+    }
+    if (IsExistingFile(_XMLFile)) {
+        Edit1->setText(_XMLFile);
+        LoadDisplayPass();
+        if (IsExistingFile(_XMLFile)) LoadXMLBoom();
+        return;
+    }
+    // Nothing is read: the wait window shown since start-up would otherwise stay.
+    if (WaitForm) WaitForm->hide();
+    if (!_XMLFile.isEmpty()) {
+        const QString text = QStringLiteral("Het geselecteerde bestand ") + _XMLFile
+                           + QStringLiteral(" is niet gevonden, wilt u een nieuw bestand openen ?");
+        if (ui::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) SelectXML();
+    }
+}
+
+void TMainForm::SelectXML()
+{
+    ClearTrees();
+    ClearElementFlag();
+    NavigateInfo(InfoUrl);
+
+    const QString startFolder =
+        _XMLFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : QString();
+    const QString chosen = ui::OpenXmlFile(this, startFolder);
+    if (!chosen.isEmpty()) _XMLFile = QFileInfo(chosen).absoluteFilePath();
+
+    Edit1->setText(_XMLFile);
+    LoadDisplayPass();
+    SelectLevelAfterLoad();
+    if (IsExistingFile(_XMLFile)) {
+        LoadXMLBoom();
+        ShowDocument();
+    }
+}
+
+void TMainForm::CleanTemp(bool DoPdf)
+{
+    QFile::remove(_ExportCSVFile);
+    QFile::remove(_ExportHtmlFile);
+    if (!DoPdf) QFile::remove(_InfoFile);
+}
+
+void TMainForm::SaveIni()
+{
+    TRamiqoIni ini;
+    ini.Top = pos().y();
+    ini.Left = pos().x();
+    ini.Width = width();
+    ini.Height = height();
+    ini.LeftColumn = Panel5->width();
+    ini.XMLFile = _XMLFile;
+    // A settings file that cannot be written must never keep the window open.
+    ramiqo::SaveIni(_IniFile, DesktopWidth(), ini);
+    CleanTemp(false);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!closing_) {
+        closing_ = true;
+        Timer1->stop();
+        Timer2->stop();
+        Timer3->stop();
+        SaveIni();
+        if (WaitForm) WaitForm->close();
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace ramiqo

@@ -1,0 +1,182 @@
+#pragma once
+// Ramiqo's main window. It owns every piece of the viewer's state for the
+// whole run: the open estimate, the trees, the working-file names.
+//
+// The window's code is split by subject; each main_window_*.cpp file holds
+// the handlers of one group declared below.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "fixed_addresses.h"
+#include "link_rules.h"
+#include "working_files.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPushButton;
+class QSplitter;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class QTreeView;
+class QWebEngineView;
+class QWidget;
+
+namespace ramiqo {
+
+class TBrowserLoader;
+class TPanelPage;
+class TWaitForm;
+
+// What the program's entry hands to the window; tests fill it with their own
+// folders.
+struct TStartEnvironment {
+    QStringList Parameters;  // command line without the program name
+    QString ProgramFolder;   // where the demo estimate and the PDF tool lie
+    QString TempFolder;      // the user's private working folder
+    QString IniFile;         // settings file; its folder is created when missing
+    TBrowserLoader* Loader = nullptr;  // null: the browser panels stay empty
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(TStartEnvironment env, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- state -----------------------------------------------------------
+    QString _XMLFile;
+    QString _MapInst;
+    QString _MapTemp;
+    QString _UserNummer;
+    QString _ExportCSVFile, _InfoFile, _HtmlHeaderFile, _HtmlFooterFile, _ExportHtmlFile, _ExportFile;
+    QString _StopFile, _SearchFile;
+    QString _IniFile;
+    int _BasketCounter = 0;
+    bool _ResetSearch = true;
+    bool ExternUser = false;
+    bool DovUser = false;
+    bool DoPdf = false;
+    QString Elementinfostring;
+    QString VendorCredit;
+    QString InfoUrl, _BannerUrl, BaseUrl, UpdateUrl;
+    TFixedAddresses Addresses;
+
+    // ---- controls ----------------------------------------------------------
+    // Top bar
+    QWidget* Panel2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    // Second bar
+    QWidget* Panel4 = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QToolButton* Button11 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* ExportnaarExcel1 = nullptr;
+    QAction* Kopirenproject1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button5 = nullptr;
+    // Main area
+    QSplitter* Splitter1 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QTreeView* TreeView2 = nullptr;
+    QWidget* Panel6 = nullptr;
+    QTreeView* TreeView1 = nullptr;
+    QLabel* Panel3 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QWidget* WVWindowParent1 = nullptr;
+    QWebEngineView* WVBrowser1 = nullptr;  // null until the browser is created
+    QWidget* Panel7 = nullptr;
+    QWebEngineView* WebBrowser2 = nullptr;
+    // Status bar panels 0, 1 and 2
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanels[3] = {};
+    // Timers
+    QTimer* Timer1 = nullptr;  // control-file poll
+    QTimer* Timer2 = nullptr;  // one-shot start-up load
+    QTimer* Timer3 = nullptr;  // browser creation retry
+    TWaitForm* WaitForm = nullptr;
+
+    void SetStatusText(int panel, const QString& text);
+    QString StatusText(int panel) const;
+    // Width of all screens together: the settings file's guard.
+    static int DesktopWidth();
+
+public slots:
+    // ---- start-up, files, closing (main_window.cpp) -------------------------
+    void FormShow();
+    void Timer2Timer();
+    void Timer3Timer();
+    void SelectXML();
+    void CleanTemp(bool DoPdf);
+    void SaveIni();
+
+    // ---- loading and the trees (main_window_loading.cpp) --------------------
+    void LoadDisplayPass();
+    void LoadXMLBoom();
+    void ClearTrees();
+    void ClearElementFlag();
+    void SelectLevelAfterLoad();
+    TWaitForm* EnsureWaitForm();
+
+    // ---- detail document (main_window_document.cpp) -------------------------
+    void ShowDocument();
+
+    // ---- browser panels and layout (main_window_browser.cpp) ----------------
+    void NavigateInfo(const QString& address);
+    void Button7Click();
+    void SetFormats();
+    void Splitter1Moved();
+
+    // ---- external control files (main_window_control_files.cpp) ---------------
+    void checkMorvel();
+
+signals:
+    // Emitted after each display pass that showed both trees.
+    void estimateShown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Initieer(const TStartEnvironment& env);
+    void BuildLayout();
+    void BuildTopBar();
+    void BuildSecondBar();
+    void BuildMainArea();
+    void BuildStatusBar();
+    void LoadIniIntoWindow();
+    void CreateBrowser();
+    void CreateBannerBrowser();
+    bool OfferUpdate();  // true when the user chose to fetch a newer version
+    TLinkContext LinkContext() const;
+    void FollowInfoPanel();
+
+    TBrowserLoader* loader_ = nullptr;
+    bool shown_ = false;
+    bool closing_ = false;
+    QString startFile_;
+};
+
+}  // namespace ramiqo

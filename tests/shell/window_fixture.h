@@ -1,0 +1,49 @@
+#pragma once
+// A window started in folders of its own, with the browser panels left out
+// unless a test asks for them.
+
+#include "main_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ramiqo::testing_support {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        for (const char* d : {"bin", "tmp", "config"}) ASSERT_TRUE(QDir(root.path()).mkpath(d));
+        env.ProgramFolder = root.filePath("bin");
+        env.TempFolder = root.filePath("tmp") + "/";
+        env.IniFile = root.filePath("config/Ramiqo/Ramiqo.ini");
+    }
+
+    QString Write(const QString& path, const QByteArray& content)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    }
+
+    TMainForm& Start(QStringList parameters = {})
+    {
+        env.Parameters = std::move(parameters);
+        form = std::make_unique<TMainForm>(env);
+        return *form;
+    }
+
+    QTemporaryDir root;
+    TStartEnvironment env;
+    std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace ramiqo::testing_support

@@ -1,0 +1,127 @@
+#include "window_fixture.h"
+
+#include "build_config.h"
+#include "wait_form.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ramiqo {
+namespace {
+
+using StartTest = testing_support::WindowFixture;
+
+TEST_F(StartTest, WithoutParametersTakesTheDemoEstimateAndStartsQuiet)
+{
+    const QString demo = Write(root.filePath("bin/ZIDErez.xml"), "<CUF/>");
+    TMainForm& w = Start();
+
+    EXPECT_EQ(w._XMLFile, demo);
+    EXPECT_FALSE(w.ExternUser);
+    EXPECT_FALSE(w.DovUser);
+    EXPECT_EQ(w.windowTitle(), "Ramiqo");
+    EXPECT_TRUE(w.Edit1->text().isEmpty()) << "the file shows only once it is read";
+    EXPECT_EQ(w.StatusText(0), "Selecteer een CUF begroting");
+    EXPECT_EQ(w.StatusText(1), "");
+    EXPECT_TRUE(w.StatusText(2).endsWith("    versie " RAMIQO_VERSION_STRING));
+    EXPECT_EQ(w.InfoUrl, QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/right_panel_cuf_info.html"));
+    EXPECT_FALSE(w.Button3->isEnabled());
+    EXPECT_FALSE(w.Button4->isEnabled());
+    EXPECT_FALSE(w.Button6->isEnabled());
+    EXPECT_EQ(w.Button3->text(), "Verzamel regel");
+    EXPECT_TRUE(w.Button8->isHidden());
+    EXPECT_TRUE(w.Button5->isHidden());
+    EXPECT_FALSE(w.Button11->isHidden());
+    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_FALSE(w.CheckBox2->isChecked());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer2->isActive()) << "the start-up load waits for the window to be shown";
+    EXPECT_FALSE(w.Timer3->isActive());
+    EXPECT_EQ(w.pos(), QPoint(100, 60));
+    EXPECT_EQ(w.height(), 748);
+    EXPECT_GE(w.width(), 1400);
+}
+
+TEST_F(StartTest, CommandLineFileOverridesTheLastFile)
+{
+    const QString last = Write(root.filePath("data/laatste.xml"), "<CUF/>");
+    const QString given = Write(root.filePath("data/Mijn bestanden/begroting.xml"), "<CUF/>");
+    Write(env.IniFile, "#>D = " + QByteArray::number(TMainForm::DesktopWidth()) + "\r\n#>X = " + last.toUtf8() + "\r\n");
+    TMainForm& w = Start({"CUFFILE=" + QString(given).replace(' ', '^')});
+
+    EXPECT_EQ(w._XMLFile, given);
+    EXPECT_TRUE(w.ExternUser);
+    EXPECT_EQ(w.Edit1->text(), given);
+    EXPECT_EQ(w.InfoUrl, QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/right_panel_cuf_info_viacdv.html"));
+}
+
+TEST_F(StartTest, PublishButtonHiddenOnlyForCallersWithoutThePdfTool)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        bool toolPresent;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"osf_without_tool", "OSFCUFFILE", false, true},
+        {"osf_with_tool", "OSFCUFFILE", true, false},
+        {"cuf_without_tool", "CUFFILE", false, false},
+    };
+    const QString file = Write(root.filePath("data/a.xml"), "<CUF/>");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tool = root.filePath("bin/ramiqo-pdf");
+        if (c.toolPresent)
+            Write(tool, "#!/bin/sh\n");
+        else
+            QFile::remove(tool);
+        TMainForm& w = Start({QString(c.key) + "=" + file});
+        EXPECT_EQ(w.Button11->isHidden(), c.hidden);
+    }
+}
+
+TEST_F(StartTest, SettingsPlaceTheWindowAndNameTheLastFile)
+{
+    const QString last = Write(root.filePath("data/laatste.xml"), "<CUF/>");
+    const int desktop = TMainForm::DesktopWidth();
+    Write(env.IniFile, QStringLiteral("#>D = %1\r\n#>T = 20\r\n#>L = 30\r\n#>W = 1500\r\n#>H = 700\r\n#>S = 250\r\n"
+                                      "#>X = %2\r\n")
+                           .arg(desktop)
+                           .arg(last)
+                           .toUtf8());
+    TMainForm& w = Start();
+    EXPECT_EQ(w.pos(), QPoint(30, 20));
+    EXPECT_EQ(w.size(), QSize(1500, 700));
+    EXPECT_EQ(w._XMLFile, last);
+}
+
+TEST_F(StartTest, MissingLastFileFallsBackToTheDemoPath)
+{
+    TMainForm& w = Start();
+    EXPECT_EQ(w._XMLFile, root.filePath("bin/ZIDErez.xml")) << "even when the demo file is missing too";
+}
+
+TEST_F(StartTest, StaleBasketIsDeletedOtherWorkingFilesKept)
+{
+    const QString basket = Write(env.TempFolder + "CufArtikel00.xml", "x");
+    const QString header = Write(env.TempFolder + "CufHeader00.html", "x");
+    Start();
+    EXPECT_FALSE(QFile::exists(basket));
+    EXPECT_TRUE(QFile::exists(header));
+}
+
+TEST_F(StartTest, SettingsFolderIsCreated)
+{
+    Start();
+    EXPECT_TRUE(QDir(root.filePath("config/Ramiqo")).exists());
+}
+
+}  // namespace
+}  // namespace ramiqo
