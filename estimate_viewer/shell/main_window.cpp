@@ -1,10 +1,13 @@
 #include "main_window.h"
 
 #include "browser_panels.h"
-#include "build_config.h"
 #include "command_line.h"
 #include "ramiqo_ini.h"
-#include "ui_services.h"
+#include "common/desktop.h"
+#include "common/dialogs.h"
+#include "common/my_dialog.h"
+#include "common/paths.h"
+#include "common/version.h"
 #include "wait_form.h"
 
 #include <QCheckBox>
@@ -19,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -132,7 +134,7 @@ void TMainForm::Initieer(const TStartEnvironment& env)
     ComboBox1->setToolTip(QStringLiteral(
         "In een begroting kunnen niveaus voorkomen (hoofdstukken, paragraven etc).\r\nDe zoekboom wordt met deze "
         "lijst ingesteld voor zichtbaar maken van het gewenste aantal niveaus."));
-    SetStatusText(2, VendorCredit + QStringLiteral("    versie ") + QStringLiteral(RAMIQO_VERSION_STRING));
+    SetStatusText(2, VendorCredit + QStringLiteral("    versie ") + common::GetVersionString());
 
     if (ExternUser && DovUser && !QFileInfo::exists(_MapInst + kPdfToolName)) Button11->hide();
 
@@ -152,9 +154,7 @@ void TMainForm::LoadIniIntoWindow()
 
 int TMainForm::DesktopWidth()
 {
-    QRect desktop;
-    for (const QScreen* s : QGuiApplication::screens()) desktop = desktop.united(s->geometry());
-    return desktop.width();
+    return common::DesktopWidth();
 }
 
 void TMainForm::SetStatusText(int panel, const QString& text)
@@ -181,7 +181,7 @@ void TMainForm::FormShow()
     Timer2->start();
     if (!loader_) return;
     if (loader_->InitializationError())
-        ui::ShowMessage(this, loader_->ErrorMessage());
+        common::ShowInformation(this, loader_->ErrorMessage());
     else if (loader_->Initialized())
         CreateBrowser();
     else
@@ -215,7 +215,7 @@ void TMainForm::Timer2Timer()
     if (!_XMLFile.isEmpty()) {
         const QString text = QStringLiteral("Het geselecteerde bestand ") + _XMLFile
                            + QStringLiteral(" is niet gevonden, wilt u een nieuw bestand openen ?");
-        if (ui::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) SelectXML();
+        if (common::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) SelectXML();
     }
 }
 
@@ -225,9 +225,8 @@ void TMainForm::SelectXML()
     ClearElementFlag();
     NavigateInfo(InfoUrl);
 
-    const QString startFolder =
-        _XMLFile.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : QString();
-    const QString chosen = ui::OpenXmlFile(this, startFolder);
+    const QString startFolder = _XMLFile.isEmpty() ? common::DocumentsFolder() : QString();
+    const QString chosen = common::AskOpenFileName(this, QStringLiteral("xml files (*.xml)|*.xml"), startFolder);
     if (!chosen.isEmpty()) _XMLFile = QFileInfo(chosen).absoluteFilePath();
 
     Edit1->setText(_XMLFile);

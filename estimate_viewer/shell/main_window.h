@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "estimate_viewer/cuf/loading_pass.h"
 #include "fixed_addresses.h"
 #include "link_rules.h"
 #include "working_files.h"
@@ -44,14 +45,17 @@ struct TStartEnvironment {
     TBrowserLoader* Loader = nullptr;  // null: the browser panels stay empty
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, private LoadingObserver {
     Q_OBJECT
 public:
     explicit TMainForm(TStartEnvironment env, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // ---- state -----------------------------------------------------------
-    QString _XMLFile;
+    // The open estimate: records, trees, level list, project data.
+    EstimateSession Session;
+    QString& _XMLFile = Session._XMLFile;
+    bool& IsElement = Session.IsElement;
     QString _MapInst;
     QString _MapTemp;
     QString _UserNummer;
@@ -115,6 +119,8 @@ public:
     QTimer* Timer3 = nullptr;  // browser creation retry
     TWaitForm* WaitForm = nullptr;
 
+    // The node selected in the line tree, or null.
+    const TreeNode* SelectedLine();
     void SetStatusText(int panel, const QString& text);
     QString StatusText(int panel) const;
     // Width of all screens together: the settings file's guard.
@@ -132,6 +138,7 @@ public slots:
     // ---- loading and the trees (main_window_loading.cpp) --------------------
     void LoadDisplayPass();
     void LoadXMLBoom();
+    void SetNivo(int index);  // the level list's choice
     void ClearTrees();
     void ClearElementFlag();
     void SelectLevelAfterLoad();
@@ -139,6 +146,7 @@ public slots:
 
     // ---- detail document (main_window_document.cpp) -------------------------
     void ShowDocument();
+    void ShowInfo();  // a click in the line tree
 
     // ---- browser panels and layout (main_window_browser.cpp) ----------------
     void NavigateInfo(const QString& address);
@@ -171,6 +179,20 @@ private:
     void CreateBannerBrowser();
     bool OfferUpdate();  // true when the user chose to fetch a newer version
     TLinkContext LinkContext() const;
+
+    // The loading pass's view of the window.
+    void ShowWaitWindow(const QString& text) override;
+    void CloseWaitWindow() override;
+    void SetMainWindowEnabled(bool enabled) override;
+    void SetStatusText(const QString& text) override;
+    void ShowRefusal(const QString& message) override;
+    void SetExportButtonsEnabled(bool enabled) override;
+    void SetLoadingPanelVisible(bool visible) override;
+    void SetFileNameText(const QString& text) override;
+    void LevelListChanged(const EstimateSession& session) override;
+    void LineTreeReady(const EstimateSession& session) override;
+    void ChapterTreeReady(const EstimateSession& session) override;
+    void Repaint() override;
     void FollowInfoPanel();
 
     TBrowserLoader* loader_ = nullptr;

@@ -5,7 +5,7 @@
 
 #include "browser_panels.h"
 #include "link_rules.h"
-#include "ui_services.h"
+#include "common/dialogs.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -30,7 +30,7 @@ void TMainForm::CreateBrowser()
     const TLinkContext links = LinkContext();
     auto* page = new TPanelPage(
         loader_->Profile(), [links](const QString& a) { return StaysInInfoPanel(a, links); },
-        [](const QUrl& url) { ui::OpenInDefaultBrowser(url); }, WVBrowser1);
+        [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, WVBrowser1);
     WVBrowser1->setPage(page);
     WVWindowParent1->layout()->addWidget(WVBrowser1);
     WVBrowser1->setFocus();
@@ -45,7 +45,7 @@ void TMainForm::CreateBannerBrowser()
     const TLinkContext links = LinkContext();
     auto* page = new TPanelPage(
         loader_->Profile(), [links](const QString& a) { return StaysInBannerPanel(a, links); },
-        [](const QUrl& url) { ui::OpenInDefaultBrowser(url); }, WebBrowser2);
+        [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, WebBrowser2);
     WebBrowser2->setPage(page);
     Panel7->layout()->addWidget(WebBrowser2);
     WebBrowser2->load(QUrl(_BannerUrl));

@@ -203,6 +203,7 @@ void TMainForm::BuildSecondBar()
     Button6->resize(125, 25);
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TMainForm::ShowDocument);
+    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::SetNivo);
 }
 
 void TMainForm::BuildMainArea()
@@ -217,6 +218,7 @@ void TMainForm::BuildMainArea()
     auto* left = new QVBoxLayout(Panel5);
     left->setContentsMargins(0, 0, 0, 0);
     TreeView2 = MakeTree(Panel5, QStringLiteral("TreeView2"));
+    TreeView2->setModel(&Session.ChapterTreeModel());
     left->addWidget(TreeView2);
 
     Panel6 = new QWidget(Splitter1);
@@ -225,6 +227,7 @@ void TMainForm::BuildMainArea()
     centre->setStackingMode(QStackedLayout::StackAll);
     TreeView1 = MakeTree(Panel6, QStringLiteral("TreeView1"));
     TreeView1->setRootIsDecorated(false);
+    TreeView1->setModel(&Session.LineTreeModel());
     Panel3 = new QLabel(QStringLiteral("Moment, inlezen CUF bestand"), Panel6);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAlignment(Qt::AlignCenter);
@@ -232,6 +235,8 @@ void TMainForm::BuildMainArea()
     centre->addWidget(TreeView1);
     centre->addWidget(Panel3);
     centre->setCurrentWidget(Panel3);
+
+    connect(TreeView1, &QTreeView::clicked, this, &TMainForm::ShowInfo);
 
     Splitter1->addWidget(Panel5);
     Splitter1->addWidget(Panel6);

@@ -2,9 +2,15 @@
 
 #include "main_window.h"
 
+#include "common/dialogs.h"
 #include "wait_form.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStatusBar>
 #include <QTreeView>
 
 namespace ramiqo {
@@ -17,24 +23,117 @@ TWaitForm* TMainForm::EnsureWaitForm()
 
 void TMainForm::ClearTrees()
 {
-    TreeView1->setModel(nullptr);
-    TreeView2->setModel(nullptr);
+    // The session still holds the old trees until the next pass; the views let go now.
+    Session.LineTreeModel().SetTree(nullptr);
+    Session.ChapterTreeModel().SetTree(nullptr);
 }
 
 void TMainForm::ClearElementFlag()
 {
+    IsElement = false;
 }
 
 void TMainForm::SelectLevelAfterLoad()
 {
+    if (Session._MaxLevel - 1 < ComboBox1->count()) ComboBox1->setCurrentIndex(Session._MaxLevel - 1);
 }
 
 void TMainForm::LoadDisplayPass()
 {
+    Session.LineTreeModel().SetTree(&Session.LineTree());
+    Session.ChapterTreeModel().SetTree(&Session.ChapterTree());
+    Session.LoadXML(false, nullptr, this);
 }
 
 void TMainForm::LoadXMLBoom()
 {
+    Session.LoadXMLBoom(this);
+    if (!TreeView2->model()->hasChildren()) return;
+    emit estimateShown();
+}
+
+void TMainForm::SetNivo(int index)
+{
+    Session.SetNivo(index, this);
+}
+
+void TMainForm::ShowWaitWindow(const QString& text)
+{
+    TWaitForm* wait = EnsureWaitForm();
+    wait->SetText(text);
+    wait->CentreOnOwner();
+    wait->show();
+    wait->repaint();
+}
+
+void TMainForm::CloseWaitWindow()
+{
+    if (WaitForm) WaitForm->hide();
+}
+
+void TMainForm::SetMainWindowEnabled(bool enabled)
+{
+    // The wait window is a child window: disabling the whole main window would grey it too.
+    centralWidget()->setEnabled(enabled);
+    StatusBar1->setEnabled(enabled);
+}
+
+void TMainForm::SetStatusText(const QString& text)
+{
+    SetStatusText(0, text);
+    StatusBar1->repaint();
+}
+
+void TMainForm::ShowRefusal(const QString& message)
+{
+    common::ShowInformation(this, message);
+}
+
+void TMainForm::SetExportButtonsEnabled(bool enabled)
+{
+    Button8->setEnabled(enabled);
+    Button5->setEnabled(enabled);
+}
+
+void TMainForm::SetLoadingPanelVisible(bool visible)
+{
+    Panel3->setVisible(visible);
+    auto* stack = static_cast<QStackedLayout*>(Panel6->layout());
+    stack->setCurrentWidget(visible ? static_cast<QWidget*>(Panel3) : TreeView1);
+}
+
+void TMainForm::SetFileNameText(const QString& text)
+{
+    Edit1->setText(text);
+}
+
+void TMainForm::LevelListChanged(const EstimateSession& session)
+{
+    const QSignalBlocker quiet(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(session.LevelEntries);
+    ComboBox1->setPlaceholderText(session.LevelListText);
+    ComboBox1->setCurrentIndex(session.LevelIndex);
+    ComboBox1->repaint();
+}
+
+void TMainForm::LineTreeReady(const EstimateSession& session)
+{
+    TreeView1->expandAll();
+    const QModelIndex root = Session.LineTreeModel().IndexOf(session.LineTree().Root());
+    TreeView1->setCurrentIndex(root);
+}
+
+void TMainForm::ChapterTreeReady(const EstimateSession& session)
+{
+    TreeView2->expandAll();
+    const QModelIndex root = Session.ChapterTreeModel().IndexOf(session.ChapterTree().Root());
+    TreeView2->setCurrentIndex(root);
+}
+
+void TMainForm::Repaint()
+{
+    repaint();
 }
 
 }  // namespace ramiqo

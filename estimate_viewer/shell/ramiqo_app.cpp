@@ -1,30 +1,39 @@
 #include "ramiqo_app.h"
 
 #include "browser_panels.h"
+#include "common/dialogs.h"
+#include "common/helpers.h"
 #include "main_window.h"
 #include "single_instance.h"
 #include "wait_form.h"
 #include "working_files.h"
 
 #include <QApplication>
-#include <QDir>
 
 namespace ramiqo {
 
 int RunRamiqo(QApplication& app)
 {
-    const QString tempFolder = QDir::tempPath() + "/";  // replaced by the private folder helper
+    app.setApplicationName(QStringLiteral("Ramiqo"));
+    common::SetBrowserEmulation(11011);
+
+    QString error;
+    const QString tempFolder = common::GetTempFolder(&error);
+    if (tempFolder.isEmpty()) {
+        // Without a private folder the documents would be readable, or plantable, by others.
+        common::ShowError(nullptr, error, QStringLiteral("Ramiqo"));
+        return 1;
+    }
     const TWorkingFiles files = MakeWorkingFiles(tempFolder);
     TBrowserLoader loader(files.BrowserCacheFolder);
 
     TSingleInstance instance(files._MapTemp + QStringLiteral("RamiqoInstance"));
     if (instance.ActivateRunningCopy()) return 0;
 
-    app.setApplicationName(QStringLiteral("Ramiqo"));
     app.setApplicationDisplayName(QStringLiteral("Ramiqo"));
     TStartEnvironment env;
     env.Parameters = app.arguments().mid(1);
-    env.ProgramFolder = QCoreApplication::applicationDirPath();
+    env.ProgramFolder = common::ProgramFolder();
     env.TempFolder = files._MapTemp;
     env.IniFile = RamiqoIniFile();
     env.Loader = &loader;

@@ -1,6 +1,6 @@
 #include "working_files.h"
 
-#include <QStandardPaths>
+#include "common/paths.h"
 
 namespace ramiqo {
 
@@ -26,7 +26,7 @@ TWorkingFiles MakeWorkingFiles(const QString& mapTemp)
 
 QString RamiqoSettingsFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Ramiqo/";
+    return common::ConfigFolder() + "/Ramiqo/";
 }
 
 QString RamiqoIniFile()
