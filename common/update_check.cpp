@@ -21,6 +21,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <cstdint>
 #include <map>
 
 namespace common {
@@ -122,12 +123,13 @@ QDateTime LocalMoment(const QString& path) {
     return info.exists() ? info.lastModified() : Epoch1980();
 }
 
-// −1 plus the byte sum; −1 when the file cannot be read.
-qint64 LocalChecksum(const QString& path) {
+// −1 plus the byte sum, kept as a 32-bit number that wraps as the vendor's published
+// checksums do (a program of more than about 8 MB passes 2^31); −1 when the file cannot be read.
+qint32 LocalChecksum(const QString& path) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return -1;
-    qint64 sum = -1;
+    quint32 sum = 0xFFFFFFFFu;
     char block[65536];
     for (;;) {
         const qint64 got = file.read(block, sizeof block);
@@ -138,7 +140,7 @@ qint64 LocalChecksum(const QString& path) {
         for (qint64 i = 0; i < got; ++i)
             sum += static_cast<unsigned char>(block[i]);
     }
-    return sum;
+    return static_cast<qint32>(sum);
 }
 
 // Up to four whole numbers separated by "." (by "," when the text holds a comma).
@@ -161,13 +163,13 @@ std::optional<VersionNumbers> ParseOfferedVersion(const QString& text) {
 struct Comparison {
     QString newversion;
     qint64 newsize = 0;
-    qint64 newchecksum = -1;
+    qint32 newchecksum = -1;
     QString localFile;
 };
 
 bool ComparisonSaysNewer(const Comparison& c) {
     if (c.newchecksum != -1) {
-        const qint64 local = LocalChecksum(c.localFile);
+        const qint32 local = LocalChecksum(c.localFile);
         return local != 0 && local != c.newchecksum;
     }
     if (c.newsize > 0) {
@@ -186,7 +188,9 @@ Comparison ReadComparison(const ControlFile& ini, const QString& section, const 
     Comparison c;
     c.newversion = ini.Text(section, QStringLiteral("newversion"));
     c.newsize = ini.Number(section, QStringLiteral("newsize"), 0);
-    c.newchecksum = ini.Number(section, QStringLiteral("newchecksum"), -1);
+    // A value outside 32 bits is no checksum at all, as with the other installations' reading.
+    const qint64 checksum = ini.Number(section, QStringLiteral("newchecksum"), -1);
+    c.newchecksum = checksum >= INT32_MIN && checksum <= INT32_MAX ? qint32(checksum) : -1;
     c.localFile = LocalFile(ini.Text(section, QStringLiteral("localversion")), markers);
     return c;
 }
@@ -239,6 +243,11 @@ bool PutInPlace(QTemporaryFile& temp, const QString& target, const QString& logF
     }
     temp.setAutoRemove(false);
     return true;
+}
+
+UpdateCheckHandler& Handler() {
+    static UpdateCheckHandler handler;
+    return handler;
 }
 
 QNetworkAccessManager& Network() {
@@ -407,8 +416,16 @@ std::optional<QString> DownloadControlFile(const QString& address, const QString
     return target;
 }
 
+UpdateCheckHandler SetUpdateCheckHandler(UpdateCheckHandler handler) {
+    UpdateCheckHandler previous = std::move(Handler());
+    Handler() = std::move(handler);
+    return previous;
+}
+
 bool NewVersionAvailable(const UpdateCheck& check, bool InitPath) {
     try {
+        if (Handler())
+            return Handler()(check);
         if (InitPath)
             QDir::setCurrent(ProgramFolder());
         const bool local = check.address.contains(QStringLiteral("127.0.0.1"));

@@ -49,6 +49,12 @@ struct UpdateCheck {
 // processed while it waits. `InitPath` true first makes the program's folder the current one.
 bool NewVersionAvailable(const UpdateCheck& check, bool InitPath = false);
 
+// Tests of the windows answer the check themselves instead of asking the vendor's site: while
+// a handler is set, NewVersionAvailable returns what it says. Returns the previous handler;
+// an empty one goes back to the real check.
+using UpdateCheckHandler = std::function<bool(const UpdateCheck&)>;
+UpdateCheckHandler SetUpdateCheckHandler(UpdateCheckHandler handler);
+
 // A network interface other than loopback is up with a routable address.
 bool HasNetworkConnection();
 

@@ -105,6 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{"checksum_differs", "[update]\nnewchecksum=294\nlocalversion={APP}\\f\n", {{"f", "abc"}}, true},
         DecideCase{"checksum_high_bytes_unsigned", "[update]\nnewchecksum=254\nlocalversion={APP}\\f\n",
                    {{"f", "\xff"}}, false},
+        // 9,000,000 bytes 0xFF: -1 + 2,295,000,000 wraps to -1,999,967,297 in 32 bits.
+        DecideCase{"checksum_wraps_like_published_ones", "[update]\nnewchecksum=-1999967297\nlocalversion={APP}\\f\n",
+                   {{"f", QByteArray(9000000, '\xff')}}, false},
         DecideCase{"checksum_missing_file", "[update]\nnewchecksum=5\nlocalversion={APP}\\gone\n", {}, true},
         DecideCase{"local_checksum_zero_counts_equal", "[update]\nnewchecksum=77\nlocalversion={APP}\\f\n",
                    {{"f", "\x01"}}, false},

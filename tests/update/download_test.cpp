@@ -163,6 +163,21 @@ INSTANTIATE_TEST_SUITE_P(Answers, UpdateOffer,
                                            OfferCase{"nothing_newer", kSame, QMessageBox::Yes, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(UpdateCheckHandler, WindowTestsAnswerTheCheckThemselves) {
+    QStringList asked;
+    const auto previous = common::SetUpdateCheckHandler([&](const common::UpdateCheck& check) {
+        asked << check.address;
+        return true;
+    });
+    common::DialogRecorder dialogs;
+    dialogs.answers.push_back(QMessageBox::No);
+    EXPECT_FALSE(common::CheckForUpdate(nullptr, "Ramiqo"));
+    EXPECT_EQ(asked, QStringList{common::UpdateControlAddress("Ramiqo")});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("van de Ramiqo."));
+    common::SetUpdateCheckHandler(previous);
+}
+
 TEST(UpdateAddresses, OnTheVendorSite) {
     EXPECT_TRUE(common::UpdateControlAddress("Ramiqo").endsWith("/download/Ramiqo_update.INF"));
     EXPECT_TRUE(common::UpdateControlAddress("Tesloka").endsWith("/download/Tesloka_update.INF"));
