@@ -38,7 +38,7 @@ TEST(MyDialog, CaptionsFollowTheFixedButtonOrder) {
     EXPECT_EQ(r.defaultButton, QMessageBox::No);
 }
 
-TEST(MyDialog, BuiltBoxShowsOwnCaptionsAndNoDefaultWhenOkIsNotABUtton) {
+TEST(MyDialog, BuiltBoxShowsOwnCaptionsAndNoDefaultWhenOkIsNotAButton) {
     const MessageRequest r = common::MyDialog("Update programma", "vraag", {"Doorgaan", "Annuleren"},
                                               QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                                               Qt::LeftToRight, QMessageBox::Ok);
