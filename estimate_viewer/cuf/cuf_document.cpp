@@ -221,6 +221,11 @@ std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {
     auto doc = std::make_shared<CufDocument>();
     doc->buffer_ = DecodeToUtf8(std::move(bytes));
     if (doc->buffer_.empty()) return nullptr;
+    // The parser passes over text outside the document element; a well-formed
+    // file starts and ends with markup.
+    const size_t first = doc->buffer_.find_first_not_of(" \t\r\n");
+    const size_t last = doc->buffer_.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || doc->buffer_[first] != '<' || doc->buffer_[last] != '>') return nullptr;
     // No DOCTYPE node, no entity expansion (only the five predefined entities
     // and character references are known), nothing is ever fetched.
     const unsigned options = pugi::parse_default & ~pugi::parse_doctype;

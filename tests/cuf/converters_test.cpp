@@ -1,0 +1,130 @@
+#include "estimate_viewer/documents/converters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ramiqo {
+namespace {
+
+struct ConverterCase {
+    const char* name;
+    std::function<QString()> run;
+    QString expected;
+};
+
+void PrintTo(const ConverterCase& c, std::ostream* os) { *os << c.name; }
+
+const RegionalSettings nl = RegionalSettings::Dutch();
+
+RegionalSettings PointDecimal() {
+    RegionalSettings rs;
+    rs.decimalSeparator = ".";
+    rs.thousandsSeparator = ",";
+    return rs;
+}
+
+class Converters : public ::testing::TestWithParam<ConverterCase> {};
+
+TEST_P(Converters, GiveTheDocumentedText) { EXPECT_EQ(GetParam().run(), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, Converters,
+    ::testing::Values(
+        ConverterCase{"bedrag_grouped", [] { return SetBedrag("1234.5", nl); }, QString::fromUtf8("€ 1.234,50")},
+        ConverterCase{"bedrag_negative", [] { return SetBedrag("-1234.5", nl); }, QString::fromUtf8("€ -1.234,50")},
+        ConverterCase{"bedrag_empty", [] { return SetBedrag("", nl); }, ""},
+        ConverterCase{"bedrag_comma_passes", [] { return SetBedrag("12,5", nl); }, "12,5"},
+        ConverterCase{"bedrag_millions", [] { return SetBedrag("1234567.891", nl); }, QString::fromUtf8("€ 1.234.567,89")},
+        ConverterCase{"bedrag_rounds_half_up", [] { return SetBedrag("0.125", nl); }, QString::fromUtf8("€ 0,13")},
+        ConverterCase{"bedrag_tiny_negative_is_zero", [] { return SetBedrag("-0.001", nl); }, QString::fromUtf8("€ 0,00")},
+        ConverterCase{"number_plain", [] { return SetNumber("1234.5", nl, false); }, "1234,5"},
+        ConverterCase{"number_pdf", [] { return SetNumber("1234.5", nl, true); }, "1.234,50"},
+        ConverterCase{"number_zero_blank", [] { return SetNumber("0.00", nl, false); }, " "},
+        ConverterCase{"number_zero_blank_pdf", [] { return SetNumber("0.00", nl, true); }, " "},
+        ConverterCase{"number_zero_kept", [] { return SetNumber("0", nl, false); }, "0"},
+        ConverterCase{"number_zero_pdf", [] { return SetNumber("0", nl, true); }, " "},
+        ConverterCase{"number_three_zeros", [] { return SetNumber("0.000", nl, false); }, "0,000"},
+        ConverterCase{"number_three_zeros_pdf", [] { return SetNumber("0.000", nl, true); }, " "},
+        ConverterCase{"number_empty", [] { return SetNumber("", nl, false); }, " "},
+        ConverterCase{"number_empty_pdf", [] { return SetNumber("", nl, true); }, " "},
+        ConverterCase{"number_text", [] { return SetNumber("n.v.t.", nl, false); }, "n,v,t,"},
+        ConverterCase{"number_text_pdf", [] { return SetNumber("n.v.t.", nl, true); }, "n.v.t."},
+        ConverterCase{"number_point_settings_pdf", [] { return SetNumber("0", PointDecimal(), true); }, "0.00"},
+        ConverterCase{"hoev_product", [] { return SetHoev("12.5", "2"); }, "25,00"},
+        ConverterCase{"hoev_no_factor", [] { return SetHoev("12.5", ""); }, "12,50"},
+        ConverterCase{"hoev_nothing", [] { return SetHoev("", ""); }, "1,00"},
+        ConverterCase{"hoev_zeros", [] { return SetHoev("0", "0"); }, "1,00"},
+        ConverterCase{"hoev_rounds_to_zero", [] { return SetHoev("0.001", "1"); }, " "},
+        // A grouped product would read "1,234,50" once its points became commas.
+        ConverterCase{"hoev_thousands_ungrouped", [] { return SetHoev("1234.5", "1"); }, "1234,50"},
+        ConverterCase{"hoev_negative", [] { return SetHoev("-2.5", "3"); }, "-7,50"},
+        ConverterCase{"text_minus", [] { return SetText("-01 Sloopwerk"); }, "*01 Sloopwerk"},
+        ConverterCase{"text_double_minus", [] { return SetText("--"); }, "*-"},
+        ConverterCase{"text_inner_minus", [] { return SetText("a-b"); }, "a-b"},
+        ConverterCase{"text_empty", [] { return SetText(""); }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SetText, KeepsLongTextsWhole) {
+    const QString longText = "-" + QString(5000, QChar('x')) + QString::fromUtf8("€");
+    const QString out = SetText(longText);
+    EXPECT_EQ(out.size(), longText.size());
+    EXPECT_EQ(out, "*" + longText.mid(1));
+}
+
+struct EmptyCase {
+    const char* text;
+    bool empty;
+};
+
+class IsEmptyTexts : public ::testing::TestWithParam<EmptyCase> {};
+
+TEST_P(IsEmptyTexts, ComparesTextsNotNumbers) { EXPECT_EQ(IsEmpty(GetParam().text), GetParam().empty) << GetParam().text; }
+
+INSTANTIATE_TEST_SUITE_P(Texts, IsEmptyTexts,
+                         ::testing::Values(EmptyCase{"", true}, EmptyCase{"0", true}, EmptyCase{"0.0", true},
+                                           EmptyCase{"0.00", true}, EmptyCase{"0.000", true},
+                                           EmptyCase{"0.0000", true}, EmptyCase{"0.00000", false},
+                                           EmptyCase{"0,00", false}, EmptyCase{" 0", false},
+                                           EmptyCase{"00", false}, EmptyCase{" ", false}));
+
+struct ReadCase {
+    const char* text;
+    std::optional<long double> value;
+};
+
+class PointDecimalReading : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PointDecimalReading, FollowsTheFixedRules) {
+    const auto got = ReadPointDecimal(QString::fromUtf8(GetParam().text));
+    ASSERT_EQ(got.has_value(), GetParam().value.has_value()) << GetParam().text;
+    if (got) EXPECT_DOUBLE_EQ(static_cast<double>(*got), static_cast<double>(*GetParam().value)) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PointDecimalReading,
+    ::testing::Values(ReadCase{"1234.5", 1234.5L}, ReadCase{"  -12 ", -12.0L}, ReadCase{"+0.5", 0.5L},
+                      ReadCase{".", 0.0L}, ReadCase{"1e3", 1000.0L}, ReadCase{"2.5E-1", 0.25L},
+                      ReadCase{"12,5", std::nullopt}, ReadCase{"1.234,50", std::nullopt},
+                      ReadCase{"1\t", std::nullopt}, ReadCase{"", std::nullopt}, ReadCase{"  - ", std::nullopt},
+                      ReadCase{"1e", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1 2", std::nullopt}));
+
+TEST(RegionalSettings, CAndDutchLocalesGiveTheDutchMoneyForm) {
+    for (const char* name : {"C", "POSIX", "nl_NL", "nl_BE"}) {
+        const RegionalSettings rs = RegionalSettings::FromName(name);
+        EXPECT_EQ(SetBedrag("1234.5", rs), QString::fromUtf8("€ 1.234,50")) << name;
+        EXPECT_EQ(SetBedrag("-1234.5", rs), QString::fromUtf8("€ -1.234,50")) << name;
+    }
+}
+
+TEST(RegionalSettings, OtherLocalesUseTheirOwnSeparatorsAndSymbol) {
+    const RegionalSettings us = RegionalSettings::FromName("en_US");
+    EXPECT_EQ(SetNumber("1234.5", us, true), "1,234.50");
+    EXPECT_EQ(SetBedrag("1234.5", us), "$1,234.50");
+    const QString negative = SetBedrag("-1234.5", us);
+    EXPECT_TRUE(negative.contains("1,234.50") && negative.contains("$")) << negative.toStdString();
+    EXPECT_NE(negative, SetBedrag("1234.5", us));
+}
+
+}  // namespace
+}  // namespace ramiqo

@@ -1,0 +1,265 @@
+#include "cuf/cuf_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ramiqo {
+namespace {
+
+using testing::Cuf;
+using testing::Lines;
+using testing::Open;
+using testing::ScratchFiles;
+
+std::vector<std::string> Kinds(const EstimateSession& s) {
+    std::vector<std::string> out;
+    for (int row = 3; row < s._MaxNodeLines; ++row) out.push_back(s._NodeLines[static_cast<size_t>(row)].Kind.toStdString());
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(LoadingPass, NumbersLinesAndRecordsRowKindsInDocumentOrder) {
+    ScratchFiles files;
+    auto s = Open(files, Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/>"
+                             "<BUNDELING CODE=\"A\" OMSCHRIJVING=\"Hoofdstuk\">"
+                             "  <BEGROTINGSREGEL OMSCHRIJVING=\"b\"/>"
+                             "  <BUNDELING CODE=\"B\" OMSCHRIJVING=\"Paragraaf\">"
+                             "    <BEGROTINGSREGEL OMSCHRIJVING=\"c\"/><BEGROTINGSREGEL OMSCHRIJVING=\"d\"/>"
+                             "  </BUNDELING>"
+                             "  <BEGROTINGSREGEL OMSCHRIJVING=\"e\"/>"
+                             "</BUNDELING>"
+                             "<BEGROTINGSREGEL OMSCHRIJVING=\"f\"/>"));
+    EXPECT_EQ(Lines(s->LineTree()), (Strings{"Begroting - Projectgegevens en totalen", "  001   a", "  A Hoofdstuk",
+                                             "    001   b", "    B Paragraaf", "      001   c", "      002   d",
+                                             "    003   e", "  004   f"}));
+    EXPECT_EQ(Kinds(*s), (Strings{"Regel0", "Titel1", "Regel2", "Titel2", "Regel3", "Regel3", "Regel2", "Regel0"}));
+    EXPECT_EQ(s->_MaxNodeLines, 11);
+    EXPECT_EQ(s->_BouwdeelLevel, 2);
+}
+
+TEST(LoadingPass, EmptyEstimateHasOnlyTheRoot) {
+    ScratchFiles files;
+    auto s = Open(files, Cuf(""));
+    EXPECT_EQ(Lines(s->LineTree()), Strings{"Begroting - Projectgegevens en totalen"});
+    EXPECT_EQ(Lines(s->ChapterTree()), Strings{"Zoekboom"});
+    EXPECT_EQ(s->LevelEntries, QStringList(5, "Niet aanwezig"));
+    EXPECT_EQ(s->LevelIndex, 0);
+    EXPECT_EQ(s->_BouwdeelLevel, 0);
+    EXPECT_EQ(s->_MaxNodeLines, 3);
+}
+
+TEST(LoadingPass, CufWithoutProjectDataOrEstimateOpens) {
+    ScratchFiles files;
+    auto s = Open(files, "<CUF/>");
+    EXPECT_FALSE(s->_XMLFile.isEmpty());
+    EXPECT_EQ(s->_ProjectInfo, stProjectInfo{});
+    EXPECT_EQ(s->_MaxNodeLines, 3);
+}
+
+TEST(LoadingPass, FillsProjectDataAndGrandTotals) {
+    ScratchFiles files;
+    auto s = Open(files, "<CUF><PROJECTGEGEVENS CUF_VERSIE=\"3\" PROJECTNAAM=\"Villa\" VRIJE_TEKST=\"€ 5\" "
+                         "omschrijving=\"x\"/><BEGROTING UREN=\"12.5\" OVERIGE_KOSTEN=\"7\"/></CUF>");
+    EXPECT_EQ(s->_ProjectInfo.CUF_VERSIE, "3");
+    EXPECT_EQ(s->_ProjectInfo.PROJECTNAAM, "Villa");
+    EXPECT_EQ(s->_ProjectInfo.VRIJE_TEKST, QString::fromUtf8("€ 5"));
+    EXPECT_EQ(s->_ProjectInfo.UREN, "12.5");
+    EXPECT_EQ(s->_ProjectInfo.OVERIGE_KOSTEN, "7");
+    EXPECT_EQ(s->_ProjectInfo.LOONKOSTEN, "");
+}
+
+struct TextCase {
+    const char* name;
+    std::string begroting;
+    Strings lines;  // line tree below the root
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class TreeTexts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(TreeTexts, FollowTheNamingRules) {
+    ScratchFiles files;
+    auto s = Open(files, Cuf(GetParam().begroting));
+    Strings lines = Lines(s->LineTree());
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TreeTexts,
+    ::testing::Values(
+        TextCase{"code_and_description", "<BUNDELING CODE=\"21\" OMSCHRIJVING=\"Funderingen\"/>", {"  21 Funderingen"}},
+        TextCase{"code_without_description", "<BUNDELING CODE=\"21\"/>", {"  21"}},
+        // Never the text of the node made just before it.
+        TextCase{"no_code_uses_description",
+                 "<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/><BUNDELING OMSCHRIJVING=\"Diversen\"/>",
+                 {"  001   a", "  Diversen"}},
+        TextCase{"no_code_no_description",
+                 "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"Een\"/><BUNDELING/>",
+                 {"  1 Een", "  (bundeling zonder code en omschrijving)"}},
+        TextCase{"no_code_keeps_numbering",
+                 "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"Een\"><BEGROTINGSREGEL/><BUNDELING><BEGROTINGSREGEL/></BUNDELING></BUNDELING>",
+                 {"  1 Een", "    001", "    (bundeling zonder code en omschrijving)", "      002"}},
+        TextCase{"line_without_description_any_depth",
+                 "<BEGROTINGSREGEL/><BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><BEGROTINGSREGEL CODE=\"c\"/></BUNDELING>",
+                 {"  001", "  1 x", "    001"}},
+        TextCase{"empty_description_top_level_is_taken", "<BEGROTINGSREGEL OMSCHRIJVING=\"\"/>", {"  001   "}},
+        TextCase{"empty_description_nested_is_skipped",
+                 "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><BEGROTINGSREGEL OMSCHRIJVING=\"\"/>"
+                 "<BEGROTINGSREGEL OMSCHRIJVING=\"y\"/></BUNDELING>",
+                 {"  1 x", "    001   y"}},
+        TextCase{"other_content_is_ignored",
+                 "tekst<!-- c --><OVERIG/><b:BEGROTINGSREGEL xmlns:b=\"urn:b\" OMSCHRIJVING=\"p\"/>"
+                 "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><VREEMD><BEGROTINGSREGEL/></VREEMD></BUNDELING>",
+                 {"  001   p", "  1 x"}},
+        TextCase{"file_order_not_sorted",
+                 "<BUNDELING CODE=\"22\" OMSCHRIJVING=\"Buitenwanden\"/><BUNDELING CODE=\"21\" OMSCHRIJVING=\"Funderingen\"/>",
+                 {"  22 Buitenwanden", "  21 Funderingen"}},
+        TextCase{"numbers_past_999",
+                 [] { std::string s; for (int i = 0; i < 1000; ++i) s += "<BEGROTINGSREGEL/>"; return s; }(),
+                 [] { Strings l; for (int i = 1; i <= 1000; ++i) { auto t = std::to_string(i); l.push_back("  " + std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t); } return l; }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreNotRead) {
+    ScratchFiles files;
+    std::string b = "<BEGROTINGSREGEL OMSCHRIJVING=\"x\"/>";
+    std::string nested = "<BUNDELING CODE=\"6\" OMSCHRIJVING=\"zes\"/><BEGROTINGSREGEL OMSCHRIJVING=\"in vijf\"/>";
+    for (int level = 5; level >= 1; --level)
+        nested = "<BUNDELING CODE=\"" + std::to_string(level) + "\" OMSCHRIJVING=\"n\">" + nested +
+                 (level < 5 ? b : "") + "</BUNDELING>";
+    auto s = Open(files, Cuf(nested));
+    EXPECT_EQ(Lines(s->LineTree()),
+              (Strings{"Begroting - Projectgegevens en totalen", "  1 n", "    2 n", "      3 n", "        4 n",
+                       "          5 n", "          001   x", "        002   x", "      003   x", "    004   x"}));
+    EXPECT_EQ(Kinds(*s), (Strings{"Titel1", "Titel2", "Titel3", "Titel4", "Titel5", "Regel5", "Regel4", "Regel3", "Regel2"}));
+    EXPECT_EQ(s->_BouwdeelLevel, 5);
+    EXPECT_EQ(s->LevelEntries, (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
+                                            "Drie hoofdstukken", "Vier hoofdstukken", "Vijf hoofdstukken"}));
+}
+
+TEST(LoadingPass, LevelListNamesTheLevelsPresent) {
+    ScratchFiles files;
+    auto s = Open(files, Cuf("<BUNDELING CODE=\"1\"><BUNDELING CODE=\"2\"><BUNDELING CODE=\"3\"/></BUNDELING></BUNDELING>"));
+    EXPECT_EQ(s->LevelEntries, (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
+                                            "Drie hoofdstukken", "Niet aanwezig", "Niet aanwezig"}));
+    EXPECT_EQ(s->LevelIndex, 0);
+    EXPECT_EQ(s->_MaxLevel, 1);
+    EXPECT_EQ(s->_BouwdeelLevel, 3);
+}
+
+TEST(LoadingPass, RowTableGrowsPastTwentyThousandRows) {
+    ScratchFiles files;
+    std::string b = "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"groot\">";
+    for (int i = 0; i < 25000; ++i) b += "<BEGROTINGSREGEL OMSCHRIJVING=\"r\"/>";
+    b += "</BUNDELING><BEGROTINGSREGEL OMSCHRIJVING=\"laatste\"/>";
+    auto s = Open(files, Cuf(b));
+    EXPECT_EQ(s->_MaxNodeLines, 3 + 25002);
+    EXPECT_EQ(s->_NodeLines[25004].Kind, "Regel0");
+    EXPECT_EQ(s->LineTree().NodeCount(), 25003u);
+    EXPECT_EQ(Lines(s->LineTree()).back(), "  25001   laatste");
+}
+
+TEST(LoadingPass, RowsKeepTheirWriterColumnsAndAreNeverShrunk) {
+    ScratchFiles files;
+    auto s = Open(files, Cuf("<BEGROTINGSREGEL/><BEGROTINGSREGEL/><BEGROTINGSREGEL/>"));
+    s->_NodeLines[4].FirstRow = "10";
+    s->_XMLFile = files.Write(Cuf("<BUNDELING CODE=\"1\"/>"), "klein.xml");
+    s->LoadXML(false);
+    EXPECT_EQ(s->_MaxNodeLines, 4);
+    EXPECT_EQ(s->_NodeLines[3].Kind, "Titel1");
+    EXPECT_EQ(s->_NodeLines[4].FirstRow, "10");
+    EXPECT_EQ(s->_NodeLines[5].Kind, "Regel0");
+}
+
+// Records what a pass tells the window, in order.
+class Recorder : public LoadingObserver, public DocumentSink {
+public:
+    Strings calls;
+    void ShowWaitWindow(const QString& t) override { calls.push_back("wait " + t.toStdString()); }
+    void CloseWaitWindow() override { calls.push_back("close wait"); }
+    void SetMainWindowEnabled(bool on) override { calls.push_back(on ? "enable" : "disable"); }
+    void SetStatusText(const QString& t) override { calls.push_back("status " + t.toStdString()); }
+    void ShowRefusal(const QString& m) override { calls.push_back("refuse " + m.toStdString()); }
+    void SetFileNameText(const QString& t) override { calls.push_back("file [" + t.toStdString() + "]"); }
+    void SetExportButtonsEnabled(bool on) override { calls.push_back(on ? "buttons on" : "buttons off"); }
+    void SetLoadingPanelVisible(bool on) override { calls.push_back(on ? "panel on" : "panel off"); }
+
+    void WriteCsvHeader(const EstimateSession& s) override { calls.push_back("csv header " + s._ProjectInfo.PROJECTNAAM.toStdString()); }
+    void WriteHtmlHeader(const EstimateSession&) override { calls.push_back("html header"); }
+    void WriteCsvLine(const EstimateSession& s, const stClassInfo& d, bool t) override { calls.push_back(Line("csv", s, d, t)); }
+    void WriteHtmlLine(const EstimateSession& s, const stClassInfo& d, bool t) override { calls.push_back(Line("html", s, d, t)); }
+    void WriteHtmlEnd(const EstimateSession& s) override { calls.push_back("end " + std::to_string(s._MaxNodeLines)); }
+
+private:
+    static std::string Line(const char* what, const EstimateSession& s, const stClassInfo& d, bool t) {
+        (void)s;
+        return std::string(what) + " " + (t ? d.TITEL_CODE : d.OMSCHRIJVING).toStdString() + " " +
+               std::to_string(d.TITEL_NIVO);
+    }
+};
+
+TEST(LoadingPass, PublicationPassDrivesTheWritersInOrder) {
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/><BUNDELING CODE=\"A\">"
+                                 "<BEGROTINGSREGEL OMSCHRIJVING=\"\"/><BUNDELING CODE=\"B\"/></BUNDELING>",
+                                 "<PROJECTGEGEVENS PROJECTNAAM=\"P\"/>"));
+    Recorder rec;
+    ASSERT_TRUE(s.LoadXML(true, &rec, &rec));
+    EXPECT_EQ(rec.calls, (Strings{"wait Moment, inlezen CUF ....", "disable", "status Moment.....", "csv header P",
+                                  "html header", "csv a 10", "html a 10", "csv A 1", "html A 1", "csv B 2",
+                                  "html B 2", "end 6"}));
+    EXPECT_TRUE(s.LineTree().IsEmpty());  // no tree in this pass
+}
+
+TEST(LoadingPass, EmptyEstimatePublishesHeadersAndEndOnly) {
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf(""));
+    Recorder rec;
+    s.LoadXML(true, &rec);
+    EXPECT_EQ(rec.calls, (Strings{"csv header ", "html header", "end 3"}));
+}
+
+TEST(LoadingPass, RefusedFileLeavesNoCurrentFileAndAUsableWindow) {
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BUNDELING CODE=\"1\"/>"));
+    s.LoadXML(false);
+    s.LoadXMLBoom();
+    s._XMLFile = files.Write("<BEGROTING/>", "fout.xml");
+    Recorder rec;
+    EXPECT_FALSE(s.LoadXML(false, nullptr, &rec));
+    EXPECT_EQ(rec.calls, (Strings{"buttons off", "panel on", "wait Moment, inlezen CUF ....", "disable",
+                                  "status Moment.....", "close wait", "refuse Xml-bestand is geen correct Cuf bestand",
+                                  "enable", "status Selecteer een CUF begroting", "file []", "panel off"}));
+    EXPECT_TRUE(s._XMLFile.isEmpty());
+    EXPECT_TRUE(s.LineTree().IsEmpty());
+    EXPECT_TRUE(s.ChapterTree().IsEmpty());
+    EXPECT_EQ(s.LineTreeModel().rowCount(), 0);
+    s.LoadXMLBoom();  // nothing to build from
+    EXPECT_TRUE(s.ChapterTree().IsEmpty());
+}
+
+TEST(LoadingPass, NoFileClearsTheTreesWithoutOpening) {
+    EstimateSession s(RegionalSettings::Dutch());
+    Recorder rec;
+    EXPECT_FALSE(s.LoadXML(false, nullptr, &rec));
+    EXPECT_EQ(rec.calls, (Strings{"buttons off", "panel on"}));
+    EXPECT_EQ(s.LevelListText, "Niets geselecteerd");
+    EXPECT_EQ(s.LevelIndex, -1);
+}
+
+TEST(LoadingPass, DisplayPassEndsWithTheWindowReady) {
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"));
+    Recorder rec;
+    ASSERT_TRUE(s.LoadXML(false, nullptr, &rec));
+    EXPECT_EQ(Strings(rec.calls.end() - 5, rec.calls.end()),
+              (Strings{"buttons on", "panel off", "close wait", "enable", "status  CUF begroting is gereed"}));
+}
+
+}  // namespace
+}  // namespace ramiqo
