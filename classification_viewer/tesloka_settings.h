@@ -16,6 +16,8 @@ struct TeslokaSettings {
     bool showReserved = false;
     bool upperCase = false;
     bool ibis = false;
+
+    bool operator==(const TeslokaSettings&) const = default;
 };
 
 // <configuration folder>/Tesloka/Tesloka.ini, creating the folder when missing.
