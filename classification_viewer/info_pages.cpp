@@ -21,8 +21,6 @@ QString InfoUrlForChoice(int choice)
     return {};
 }
 
-QString UpdateControlUrl() { return VendorPage("/download/Tesloka_update.INF"); }
-
 bool StaysInPanel(const QString& address)
 {
     return address.contains(QStringLiteral(VENDOR_HOST "/right_panel_Tesloka"), Qt::CaseSensitive) ||

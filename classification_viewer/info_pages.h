@@ -11,8 +11,6 @@ QString GeneralInfoUrl();
 // Page of the chooser's index; empty for the placeholder or an index outside
 // 1 to 7, where the page last set stays.
 QString InfoUrlForChoice(int choice);
-// Address of the update control file.
-QString UpdateControlUrl();
 
 // True for the vendor's Tesloka pages and for release notes (both tests are
 // case-sensitive); those stay in the panel.

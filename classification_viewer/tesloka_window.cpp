@@ -5,6 +5,7 @@
 #include "table_source.h"
 
 #include "common/ui_helpers.h"
+#include "common/update_offer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,7 +79,7 @@ void TForm1::FormCreate()
     BuildControls();
 
     _ShowReserved = false;
-    _UpdateUrl = UpdateControlUrl();
+    _UpdateUrl = common::UpdateControlAddress(QStringLiteral("Tesloka"));
     _InfoUrl = GeneralInfoUrl();
 
     {
@@ -382,8 +383,11 @@ void TForm1::Timer1Timer()
 
 void TForm1::OfferUpdate()
 {
-    // The shared update check is asked here with _UpdateUrl and "Tesloka" as the
-    // program name; it is not part of the helpers yet.
+    common::UpdateCheck check;
+    check.address = _UpdateUrl;
+    // "Doorgaan" has opened the downloads page; closing writes the settings as always.
+    if (common::CheckForUpdate(this, QStringLiteral("Tesloka"), check))
+        close();
 }
 
 void TForm1::showEvent(QShowEvent* event)

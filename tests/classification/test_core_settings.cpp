@@ -124,7 +124,6 @@ TEST(InfoPages, OnePagePerTableGroupNoneForPlaceholder)
 {
     const QString site = QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST);
     EXPECT_EQ(GeneralInfoUrl(), site + QStringLiteral("/right_panel_Tesloka_info.html"));
-    EXPECT_EQ(UpdateControlUrl(), site + QStringLiteral("/download/Tesloka_update.INF"));
     for (int choice = 1; choice <= 5; ++choice)
         EXPECT_EQ(InfoUrlForChoice(choice), site + QStringLiteral("/right_panel_Tesloka_nlsfb_info.html"));
     EXPECT_EQ(InfoUrlForChoice(6), site + QStringLiteral("/right_panel_Tesloka_stabu2_info.html"));

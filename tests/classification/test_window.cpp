@@ -4,10 +4,12 @@
 
 #include "tesloka_window.h"
 
+#include "build_config.h"
 #include "fixtures.h"
 
 #include "common/desktop.h"
 #include "common/dialogs.h"
+#include "common/update_check.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +49,17 @@ protected:
         ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("data/Tesloka/tabellen"))));
         Write(dir.filePath(QStringLiteral("data/Tesloka/tabellen/NLSfB0.txt")), kNLSfB0);
         common::SetDesktopWidthForTesting(1920);
+        // No test asks the vendor's site; the offer tests answer for it.
+        common::SetUpdateCheckHandler([this](const common::UpdateCheck& check) {
+            askedUpdate.append(check.address);
+            return updateAvailable;
+        });
         QApplication::clipboard()->setText(QStringLiteral("before"));
     }
     void TearDown() override
     {
         form.reset();
+        common::SetUpdateCheckHandler({});
         common::SetDesktopWidthForTesting(std::nullopt);
         qputenv("XDG_DATA_HOME", savedDataHome);
     }
@@ -102,6 +110,8 @@ protected:
 
     QTemporaryDir dir;
     QByteArray savedDataHome;
+    QStringList askedUpdate;
+    bool updateAvailable = false;
     common::DialogRecorder dialogs;
     std::unique_ptr<TForm1> form;
 };
@@ -275,6 +285,39 @@ TEST_F(Window, ClosesEvenWhenTheSettingsCannotBeWritten)
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(form->isVisible());
 }
+
+struct OfferCase {
+    const char* name;
+    bool available;
+    QMessageBox::StandardButton answer;
+    bool closes;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class UpdateOffer : public Window, public ::testing::WithParamInterface<OfferCase> {};
+
+TEST_P(UpdateOffer, AskedOnceASecondAfterShowingDoorgaanCloses)
+{
+    const OfferCase& c = GetParam();
+    updateAvailable = c.available;
+    dialogs.defaultAnswer = c.answer;
+    Open();
+    QTest::qWait(1400);
+
+    EXPECT_EQ(askedUpdate, QStringList{QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/download/Tesloka_update.INF")});
+    EXPECT_EQ(dialogs.messages.size(), c.available ? 1u : 0u);
+    EXPECT_EQ(form->isVisible(), !c.closes);
+    EXPECT_EQ(QFile::exists(IniPath()), c.closes);
+    EXPECT_EQ(dialogs.openedUrls.size(), c.closes ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, UpdateOffer,
+    ::testing::Values(OfferCase{"nothing_newer", false, QMessageBox::Yes, false},
+                      OfferCase{"doorgaan", true, QMessageBox::Yes, true},
+                      OfferCase{"annuleren", true, QMessageBox::No, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tesloka
