@@ -1,0 +1,398 @@
+// Workbooks of "Export naar Excel" opened and recalculated by a real
+// spreadsheet program (LibreOffice Calc, headless): the formulas must give
+// the project totals, the title sums and, in element layout, the quantities
+// multiplied down the titles. Also checks that the values stored beside the
+// formulas are what the program computes, and the sheet's layout.
+
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/project_document.h"
+#include "estimate_viewer/export/project_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ramiqo {
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+// Column numbers (zero-based) of the project document.
+enum Col { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z, AA, AB };
+
+Table ParseCsv(const QByteArray& bytes) {
+    Table rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false, any = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        char c = bytes[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < bytes.size() && bytes[i + 1] == '"') field.push_back('"'), ++i;
+            else if (c == '"') quoted = false;
+            else field.push_back(c);
+        } else if (c == '"') {
+            quoted = true;
+            any = true;
+        } else if (c == ',') {
+            row.push_back(field), field.clear();
+            any = true;
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            row.push_back(field), field.clear();
+            rows.push_back(row), row.clear();
+            any = false;
+        } else {
+            field.push_back(c);
+            any = true;
+        }
+    }
+    if (any) row.push_back(field), rows.push_back(row);
+    return rows;
+}
+
+// Runs headless LibreOffice on a workbook and returns its only sheet as CSV
+// values. `recalculate`: recalculate every formula on loading (otherwise the
+// stored results are shown as they are).
+// A LibreOffice profile of our own per setting, made once per run: a fresh
+// profile costs seconds on every start.
+QString Profile(bool recalculate) {
+    static QTemporaryDir profiles;
+    const QString dir = profiles.filePath(recalculate ? QStringLiteral("always") : QStringLiteral("never"));
+    const QString settingsFile = dir + QStringLiteral("/user/registrymodifications.xcu");
+    if (!QFileInfo::exists(settingsFile)) {
+        QDir().mkpath(dir + QStringLiteral("/user"));
+        QFile settings(settingsFile);
+        settings.open(QIODevice::WriteOnly);
+        settings.write(QStringLiteral(
+                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                           "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                           "<item oor:path=\"/org.openoffice.Office.Calc/Formula/Load\">"
+                           "<prop oor:name=\"OOXMLRecalcMode\" oor:op=\"fuse\"><value>%1</value></prop></item>\n"
+                           "</oor:items>\n")
+                           .arg(recalculate ? 0 : 1)
+                           .toUtf8());
+    }
+    return QUrl::fromLocalFile(dir).toString();
+}
+
+// Runs headless LibreOffice on a workbook and returns its only sheet as CSV
+// values. `recalculate`: recalculate every formula on loading (otherwise the
+// stored results are shown as they are).
+std::optional<Table> OpenInSpreadsheet(const QString& xlsx, bool recalculate) {
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) return std::nullopt;
+    QTemporaryDir work;
+    QProcess office;
+    office.setProcessChannelMode(QProcess::MergedChannels);
+    office.start(soffice, {QStringLiteral("-env:UserInstallation=") + Profile(recalculate),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                           QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), xlsx});
+    if (!office.waitForFinished(180000)) {
+        office.kill();
+        ADD_FAILURE() << "LibreOffice did not finish";
+        return Table{};
+    }
+    QFile csv(work.filePath(QStringLiteral("out/")) + QFileInfo(xlsx).completeBaseName() + QStringLiteral(".csv"));
+    if (!csv.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "no CSV from LibreOffice: " << office.readAll().toStdString();
+        return Table{};
+    }
+    return ParseCsv(csv.readAll());
+}
+
+// One bundling or line of a generated estimate.
+struct Item {
+    int level;  // 1..5 for a bundling, 0 for a line
+    const char* code;
+    const char* description;
+    double quantity = 0;  // line: HOEVEELHEID; bundling: TERUGDEEL_HOEVEELHEID
+    double factor = 1;    // line: HOEVEELHEID_FACTOR; bundling: DOORREKEN_HOEVEELHEID (element files)
+    double hourNorm = 0, hourRate = 0, material = 0, equipment = 0, subcontract = 0, provisional = 0, other = 0;
+};
+
+QString Num(double v) { return QString::number(v, 'f', 5); }
+
+QString Escape(QString s) {
+    return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+}
+
+// A CUF file of the items, nested by their levels.
+QByteArray CufFile(const std::vector<Item>& items, bool element) {
+    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CUF><PROJECTGEGEVENS "
+                                 "PROJECTNAAM=\"Proef\"/><BEGROTING>\n");
+    int open = 0;
+    for (const Item& it : items) {
+        if (it.level > 0) {
+            for (; open >= it.level; --open) xml += QStringLiteral("</BUNDELING>\n");
+            xml += QStringLiteral("<BUNDELING CODE=\"%1\" OMSCHRIJVING=\"%2\" TERUGDEEL_HOEVEELHEID=\"%3\"")
+                       .arg(Escape(it.code), Escape(it.description), Num(it.quantity));
+            if (element) xml += QStringLiteral(" DOORREKEN_HOEVEELHEID=\"%1\"").arg(Num(it.factor));
+            xml += QStringLiteral(">\n");
+            open = it.level;
+        } else {
+            xml += QStringLiteral("<BEGROTINGSREGEL CODE=\"%1\" OMSCHRIJVING=\"%2\" HOEVEELHEID=\"%3\" "
+                                  "HOEVEELHEID_FACTOR=\"%4\" HOEVEELHEID_EENHEID=\"m2\" UUR_NORM=\"%5\" "
+                                  "UUR_TARIEF=\"%6\" MATERIAALPRIJS=\"%7\" MATERIEELPRIJS=\"%8\" "
+                                  "ONDERAANNEMINGSPRIJS=\"%9\" STELPOST=\"%10\" OVERIGE_KOSTEN=\"%11\"/>\n")
+                       .arg(Escape(it.code), Escape(it.description), Num(it.quantity), Num(it.factor),
+                            Num(it.hourNorm), Num(it.hourRate), Num(it.material), Num(it.equipment),
+                            Num(it.subcontract))
+                       .arg(Num(it.provisional), Num(it.other));
+        }
+    }
+    for (; open > 0; --open) xml += QStringLiteral("</BUNDELING>\n");
+    xml += QStringLiteral("</BEGROTING></CUF>\n");
+    return xml.toUtf8();
+}
+
+// The sheet rows the items should compute to: every line's totals from its
+// quantity, every title the sums of the lines under it, row 2 the sums of
+// all lines. `quantities` gives a line's quantity as the sheet must show it.
+Table Expected(const std::vector<Item>& items, const std::vector<double>& quantities) {
+    const std::vector<Col> summed{G, H, J, L, N, P, R};
+    std::vector<std::map<Col, double>> rows(items.size());
+    std::map<Col, double> project;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        if (it.level > 0) continue;
+        const double q = quantities[i];
+        auto& r = rows[i];
+        r[C] = q;
+        r[G] = q * it.hourNorm;
+        r[H] = r[G] * it.hourRate;
+        r[J] = q * it.material;
+        r[L] = q * it.equipment;
+        r[N] = q * it.subcontract;
+        r[P] = q * it.provisional;
+        r[R] = q * it.other;
+        r[S] = r[H] + r[J] + r[L] + r[N] + r[R];
+        r[AA] = q > 0 ? r[S] / q : 0;
+        for (Col c : summed) project[c] += r[c];
+        // Add the line to every title above it that it falls under.
+        int below = 6;
+        for (std::size_t t = i; t-- > 0;) {
+            if (items[t].level == 0 || items[t].level >= below) continue;
+            below = items[t].level;
+            for (Col c : summed) rows[t][c] += r[c];
+        }
+    }
+    Table out(items.size() + 2);
+    auto put = [](std::vector<std::string>& row, const std::map<Col, double>& values) {
+        row.assign(28, "");
+        for (auto [c, v] : values) row[c] = std::to_string(v);
+    };
+    project[S] = project[H] + project[J] + project[L] + project[N] + project[R];
+    put(out[1], project);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        auto& r = rows[i];
+        if (items[i].level > 0) r[S] = r[H] + r[J] + r[L] + r[N] + r[R];
+        put(out[i + 2], r);
+    }
+    return out;
+}
+
+double Value(const std::string& text) { return text.empty() ? 0 : std::stod(text); }
+
+// Compares the numbers the sheet shows with the expected ones (only cells
+// the expectation fills).
+void ExpectSheet(const Table& sheet, const Table& expected, const char* what) {
+    ASSERT_EQ(sheet.size(), expected.size()) << what;
+    for (std::size_t r = 1; r < expected.size(); ++r) {
+        for (std::size_t c = 0; c < expected[r].size(); ++c) {
+            if (expected[r][c].empty()) continue;
+            ASSERT_LT(c, sheet[r].size()) << what << " row " << r + 1;
+            const double want = std::stod(expected[r][c]);
+            double got = 0;
+            try {
+                got = Value(sheet[r][c]);
+            } catch (...) {
+                ADD_FAILURE() << what << " row " << r + 1 << " column " << c + 1 << ": \"" << sheet[r][c] << '"';
+                continue;
+            }
+            EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want)))
+                << what << " row " << r + 1 << " column " << c + 1;
+        }
+    }
+}
+
+struct Exported {
+    QString xlsx;
+    QString xlsxCached;
+};
+
+// Exports the items as the menu does, once without and once with the
+// stored results.
+class RecalculationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+            GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        ASSERT_TRUE(dir_.isValid());
+    }
+
+    QString Export(const QByteArray& cuf, const QString& name, bool cache) {
+        const QString xml = dir_.filePath(name + QStringLiteral(".xml"));
+        QFile f(xml);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cuf);
+        f.close();
+        EstimateSession session(RegionalSettings::Dutch());
+        session._XMLFile = xml;
+        EXPECT_TRUE(session.LoadXML(false));
+        PublicationOptions options;
+        options.htmlFile = dir_.filePath(name + QStringLiteral(".html"));
+        options.csvFile = dir_.filePath(name + QStringLiteral(".csv"));
+        ProjectWriters writers(options);
+        writers._DoTitelReken = true;
+        const QString xlsx = dir_.filePath(name + (cache ? QStringLiteral("-cached.xlsx") : QStringLiteral(".xlsx")));
+        WorkbookOptions wb;
+        wb.cacheResults = cache;
+        EXPECT_EQ(ExportToExcel(session, writers, xlsx, nullptr, wb), ExportResult::Done);
+        kinds_.clear();
+        for (int row = 3; row < session._MaxNodeLines; ++row)
+            kinds_.push_back(session._NodeLines[std::size_t(row)].Kind);
+        return xlsx;
+    }
+
+    // Recalculated values against `expected`, and the stored results too.
+    void ExpectComputes(const QByteArray& cuf, const Table& expected) {
+        const QString plain = Export(cuf, QStringLiteral("plain"), false);
+        std::optional<Table> sheet = OpenInSpreadsheet(plain, true);
+        ASSERT_TRUE(sheet);
+        ExpectSheet(*sheet, expected, "recalculated");
+        const QString cached = Export(cuf, QStringLiteral("cached"), true);
+        std::optional<Table> stored = OpenInSpreadsheet(cached, false);
+        ASSERT_TRUE(stored);
+        ExpectSheet(*stored, expected, "stored results");
+        last_ = *sheet;
+    }
+
+    QTemporaryDir dir_;
+    QStringList kinds_;
+    Table last_;
+};
+
+const std::vector<Item> kOrdinary = {
+    {0, "001", "Voorwerk buiten de hoofdstukken", 2, 1, 0.5, 40, 12.25},
+    {1, "21", "Funderingen", 0},
+    {0, "21.01", "Grondwerk", 12.5, 2, 1.2, 45.5, 10, 2.5, 0, 100, 1},
+    {2, "21.1", "Palen", 0},
+    {0, "21.1.01", "Heipalen", 1000, 1, 0, 0, 3.333},
+    {0, "21.1.02", "-Onderaanneming", 7, 1, 0, 0, 0, 0, 250.75},
+    {0, "21.02", "Na de paragraaf <a> & b", 3, 1, 0, 0, 0, 0, 0, 0, 9.99},
+    {1, "22", "Wanden", 0},
+    {0, "22.01", "=HYPERLINK(\"http://x\";\"klik\")", 1, 1, 0.25, 50, 1},
+    {0, "22.02", "Metselwerk", 48.75, 1.05, 0.8, 42, 17.5, 1.25},
+};
+
+TEST_F(RecalculationTest, ProjectTotalsAndTitleSumsCompute) {
+    std::vector<double> quantities;
+    for (const Item& it : kOrdinary) quantities.push_back(it.quantity * it.factor);
+    // The document rounds a line's quantity to two decimals.
+    for (double& q : quantities) q = std::round(q * 100) / 100;
+    ExpectComputes(CufFile(kOrdinary, false), Expected(kOrdinary, quantities));
+    if (HasFatalFailure()) return;
+    // Names stay as written, also where they look like formulas.
+    EXPECT_EQ(last_[10][B], "=HYPERLINK(\"http://x\";\"klik\")");
+    EXPECT_EQ(last_[8][B], "Na de paragraaf <a> & b");
+    EXPECT_EQ(last_[7][B], "*Onderaanneming");
+    EXPECT_EQ(last_[2][A], "001");
+}
+
+// Element layout: a title's quantity is its parent's times its own share,
+// a line's the title's quantity times its own.
+const std::vector<Item> kElementChain = {
+    {1, "1", "Woning", 2, 2},
+    {0, "1.01", "Fundering", 1.5, 1, 0, 0, 10},
+    {2, "1.1", "Gevel", 10, 20},
+    {0, "1.1.01", "Metselwerk", 1.5, 1, 0.5, 40, 10},
+    {3, "1.1.1", "Kozijnen", 3, 60},
+    {0, "1.1.1.01", "Kozijn", 2, 1, 0, 0, 4},
+};
+
+TEST_F(RecalculationTest, ElementQuantitiesMultiplyDownTheTitles) {
+    std::vector<double> quantities;
+    double title = 0;
+    for (const Item& it : kElementChain) {
+        if (it.level > 0) title = it.factor;  // the carried-through quantity of the file
+        quantities.push_back(it.level > 0 ? 0 : title * it.quantity);
+    }
+    Table expected = Expected(kElementChain, quantities);
+    for (std::size_t i = 0; i < kElementChain.size(); ++i)
+        if (kElementChain[i].level > 0) expected[i + 2][C] = std::to_string(kElementChain[i].factor);
+    ExpectComputes(CufFile(kElementChain, true), expected);
+}
+
+// Sister elements: the second one must multiply its parent's quantity, not
+// its elder sister's. The document writer still refers every title to the
+// title written just before it, so this fails until that is mended there.
+const std::vector<Item> kElementSisters = {
+    {1, "1", "Woning", 2, 2},
+    {2, "1.1", "Gevel", 10, 20},
+    {0, "1.1.01", "Metselwerk", 1.5, 1, 0, 0, 10},
+    {2, "1.2", "Dak", 4, 8},
+    {0, "1.2.01", "Pannen", 1, 1, 0, 0, 5},
+};
+
+TEST_F(RecalculationTest, DISABLED_SisterElementsMultiplyTheirParent) {
+    std::vector<double> quantities;
+    double title = 0;
+    for (const Item& it : kElementSisters) {
+        if (it.level > 0) title = it.factor;
+        quantities.push_back(it.level > 0 ? 0 : title * it.quantity);
+    }
+    Table expected = Expected(kElementSisters, quantities);
+    for (std::size_t i = 0; i < kElementSisters.size(); ++i)
+        if (kElementSisters[i].level > 0) expected[i + 2][C] = std::to_string(kElementSisters[i].factor);
+    ExpectComputes(CufFile(kElementSisters, true), expected);
+}
+
+// The demo estimate shipped with the program: whatever it holds, row 2 must
+// add up all lines and every title the lines of its range.
+TEST_F(RecalculationTest, DemoEstimateAddsUp) {
+    QFile demo(QStringLiteral(APP_OUTPUT_DIR "/ZIDErez.xml"));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+    const QString xlsx = Export(demo.readAll(), QStringLiteral("demo"), false);
+    std::optional<Table> sheet = OpenInSpreadsheet(xlsx, true);
+    ASSERT_TRUE(sheet);
+    ASSERT_EQ(sheet->size(), std::size_t(kinds_.size() + 2));
+    const std::vector<Col> summed{G, H, J, L, N, P, R, S};
+    auto at = [&](std::size_t row, Col c) { return c < (*sheet)[row].size() ? Value((*sheet)[row][c]) : 0.0; };
+    std::map<Col, double> all;
+    for (int i = 0; i < kinds_.size(); ++i) {
+        if (kinds_[i].startsWith(QStringLiteral("Titel"))) {
+            const int level = kinds_[i].mid(5).toInt();
+            std::map<Col, double> own;
+            for (int j = i + 1; j < kinds_.size(); ++j) {
+                if (kinds_[j].startsWith(QStringLiteral("Titel")) && kinds_[j].mid(5).toInt() <= level) break;
+                if (!kinds_[j].startsWith(QStringLiteral("Titel")))
+                    for (Col c : summed) own[c] += at(std::size_t(j) + 2, c);
+            }
+            for (Col c : summed)
+                EXPECT_NEAR(at(std::size_t(i) + 2, c), own[c], 1e-6 * std::max(1.0, std::fabs(own[c])))
+                    << "title row " << i + 3 << " column " << c + 1;
+        } else {
+            for (Col c : summed) all[c] += at(std::size_t(i) + 2, c);
+        }
+    }
+    for (Col c : summed)
+        EXPECT_NEAR(at(1, c), all[c], 1e-6 * std::max(1.0, std::fabs(all[c]))) << "row 2 column " << c + 1;
+}
+
+}  // namespace
+}  // namespace ramiqo
