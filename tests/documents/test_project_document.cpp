@@ -1,0 +1,438 @@
+// The project document and the project table of the publication pass.
+
+#include "fixtures.h"
+
+#include "estimate_viewer/documents/project_document.h"
+#include "estimate_viewer/documents/title_ranges.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace ramiqo::testing {
+namespace {
+
+// Rows: 3 line, 4 Titel1, 5 line, 6 Titel2, 7 line, 8 Titel2, 9 Titel1, 10 Titel2, 11 line.
+const QString kNested = QStringLiteral(
+    "<BEGROTINGSREGEL CODE=\"-x\" OMSCHRIJVING=\"&lt;a&gt; los\" HOEVEELHEID=\"12.5\" HOEVEELHEID_FACTOR=\"2\""
+    " HOEVEELHEID_EENHEID=\"m2\" UUR_NORM=\"0.5\" UUR_TARIEF=\"45\" MATERIAALPRIJS=\"10.25\" STELPOST=\"5\""
+    " OVERIGE_KOSTEN=\"1\"/>"
+    "<BUNDELING CODE=\"21\" OMSCHRIJVING=\"Funderingen\" EENHEID=\"m3\" TERUGDEEL_HOEVEELHEID=\"2\" UREN=\"3\""
+    " LOONKOSTEN=\"1000\" MATERIAALKOSTEN=\"234.5\" COMMENTAAR=\"regel 1&#10;&#13;&lt;b&gt;regel 2\">"
+    "  <BEGROTINGSREGEL CODE=\"21.01\" OMSCHRIJVING=\"Beton\" HOEVEELHEID=\"1234.5\" MATERIAALPRIJS=\"80\"/>"
+    "  <BUNDELING CODE=\"21.1\" OMSCHRIJVING=\"Putten\"><BEGROTINGSREGEL OMSCHRIJVING=\"Put\"/></BUNDELING>"
+    "  <BUNDELING CODE=\"21.2\" OMSCHRIJVING=\"Poeren\"/>"
+    "</BUNDELING>"
+    "<BUNDELING CODE=\"22\" OMSCHRIJVING=\"Gevels\">"
+    "  <BUNDELING CODE=\"22.1\" OMSCHRIJVING=\"Metselwerk\"><BEGROTINGSREGEL OMSCHRIJVING=\"Steen\"/></BUNDELING>"
+    "</BUNDELING>");
+const QString kNestedTotals = QStringLiteral(
+    "UREN=\"10.5\" LOONKOSTEN=\"100\" MATERIAALKOSTEN=\"0.5\" ONDERAANNEMING=\"1000\"");
+
+QStringList Split(const QString& joined)
+{
+    return joined.split(u'|');
+}
+
+struct RowCase {
+    const char* name;
+    bool doPdf;
+    bool dovUser;
+    int row;
+    const char* cells;  // span texts joined by "|"
+};
+
+class DocumentRows : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(DocumentRows, CellsOfTheRow)
+{
+    const RowCase& c = GetParam();
+    Estimate estimate(kNested, {}, kNestedTotals);
+    const auto published = estimate.Publish(c.doPdf, c.dovUser);
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, c.row)), Split(QString::fromUtf8(c.cells)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DocumentRows,
+    ::testing::Values(
+        RowCase{"FormulaLine", false, false, 3,
+                "*x|&lt;a&gt; los|25,00|m2|0,5|45|=C3*E3 |=G3*F3 |10,25|=C3*I3 | |=C3*K3 | |=C3*M3 |5|=C3*O3 |1|"
+                "=C3*Q3 |=SOM(H3;J3;L3;N3;R3)|=C3*E3 |=G3*F3 |=C3*I3 |=C3*K3 |=C3*M3 |=C3*O3 |=C3*Q3 |"
+                "=ALS(C3>0;S3/C3;0) "},
+        RowCase{"FormulaTitle", false, false, 4,
+                "21|Funderingen|2|m3| | |=SOM(T5:T8) |=SOM(U5:U8) | |=SOM(V5:V8) | |=SOM(W5:W8) | |=SOM(X5:X8) | |"
+                "=SOM(Y5:Y8) | |=SOM(Z5:Z8) |=SOM(H4;J4;L4;N4;R4)| | | | | | | |=ALS(C4>0;S4/C4;0) | "},
+        // Quantities of 1000 and more carry no thousands separator.
+        RowCase{"FormulaLargeQuantity", false, false, 5,
+                "21.01|Beton|1234,50| | | |=C5*E5 |=G5*F5 |80|=C5*I5 | |=C5*K5 | |=C5*M5 | |=C5*O5 | |=C5*Q5 |"
+                "=SOM(H5;J5;L5;N5;R5)|=C5*E5 |=G5*F5 |=C5*I5 |=C5*K5 |=C5*M5 |=C5*O5 |=C5*Q5 |=ALS(C5>0;S5/C5;0) "},
+        RowCase{"FormulaTotals", false, false, 2,
+                " |Project totalen| | | | |=SOM(T3:T65535)|=SOM(U3:U65535)| |=SOM(V3:V65535)| |=SOM(W3:W65535)| |"
+                "=SOM(X3:X65535)| |=SOM(Y3:Y65535) | |=SOM(Z3:Z65535)|=SOM(H2;J2;L2;N2;R2)"},
+        RowCase{"ValueLine", true, false, 3,
+                "*x|&lt;a&gt; los|25,00|m2|0,50|45,00| | |10,25| | | | | |5,00||1,00| | "},
+        RowCase{"ValueLargeQuantity", true, false, 5, "21.01|Beton|1234,50| | | | | |80,00| | | | | | || | | "},
+        RowCase{"ValueTitle", true, false, 4,
+                "21|Funderingen|2,00|m3| | |3,00|1.000,00| |234,50| | | | | | | | |1.234,50"},
+        RowCase{"ValueTotals", true, false, 2,
+                " |Project totalen| | | | |10,50|100,00| |0,50| | | |1.000,00| | | | |1.100,50||||||"},
+        RowCase{"CommentTitle", false, true, 4, "21|Funderingen|regel 1<BR>&lt;b&gt;regel 2"},
+        RowCase{"CommentLine", true, true, 3, "*x|&lt;a&gt; los| "},
+        RowCase{"CommentHeader", false, true, 1, "Code|Omschrijving|Commentaar"},
+        RowCase{"CommentTotals", true, true, 2, " |Project totalen| "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProjectDocument, CellFormsOfALineRowAndATitleRow)
+{
+    Estimate estimate(kNested, {}, kNestedTotals);
+    const auto formula = estimate.Publish(false);
+    const QString line = DocumentRow(formula.html, 3);
+    EXPECT_TRUE(line.startsWith(QStringLiteral(
+        "<tr><td class=\"Stijl1\" valign=\"top\"><span>*x</span></td><td class=\"Stijl1\" valign=\"top\"><span>"
+        "&lt;a&gt; los</span></td><td class=\"Stijl3\" valign=\"top\"><span>25,00</span></td>")))
+        << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral(
+        "<td class=\"Stijl3\" valign=\"top\"><span>=C3*E3 </span></td><td class=\"Stijl3\" valign=\"top\"><span>"
+        "=G3*F3 </span></td>")));
+    EXPECT_TRUE(line.contains(QStringLiteral("<td class=\"Stijl3\"><span>=SOM(H3;J3;L3;N3;R3)</span></td>")));
+    EXPECT_TRUE(line.endsWith(
+        QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>=ALS(C3>0;S3/C3;0) </span></td></tr>")));
+
+    const QString title = DocumentRow(formula.html, 4);
+    EXPECT_TRUE(title.startsWith(QStringLiteral(
+        "<tr><td class=\"Stijl2\"><span>21</span></td><td class=\"Stijl2\"><span>Funderingen</span></td>"
+        "<td class=\"Stijl4\"><span>2</span></td><td class=\"Stijl2\"><span>m3</span></td>"
+        "<td class=\"Stijl4\"><span> </span></td>")));
+    EXPECT_TRUE(title.contains(QStringLiteral("<td class=\"Stijl4\" valign=\"top\"><span>=SOM(T5:T8) </span></td>")));
+    EXPECT_TRUE(title.contains(QStringLiteral("<td class=\"Stijl4\"><span>=SOM(H4;J4;L4;N4;R4)</span></td>")));
+    EXPECT_TRUE(title.endsWith(QStringLiteral(
+        "<td class=\"Stijl4\"><span>=ALS(C4>0;S4/C4;0) </span></td><td class=\"Stijl4\"><span> </span></td></tr>")));
+
+    // The provisional-sum total of a line stays an empty span in value mode,
+    // so the column script never hides that column.
+    const auto value = estimate.Publish(true);
+    EXPECT_TRUE(DocumentRow(value.html, 3).contains(QStringLiteral(
+        "<td class=\"Stijl3\" valign=\"top\"><span>5,00</span></td><td class=\"Stijl3\" valign=\"top\"><span></span></td>")));
+}
+
+TEST(ProjectDocument, HeadAndEndOfTheDocument)
+{
+    Estimate estimate(kNested);
+    ProjectWriters writers;
+    writers.Options().jqueryFallbackUrl = QStringLiteral("file:///opt/ramiqo/jquery-3.6.4.min.js");
+    const auto published = estimate.Publish(writers);
+    const QStringList& html = published.html;
+    ASSERT_GE(html.size(), 10);
+    EXPECT_EQ(html[0], QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                      "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">"));
+    EXPECT_EQ(html[1], QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\">"));
+    EXPECT_EQ(html[3], QStringLiteral("<title>Weergave van CUF bestand</title>"));
+    EXPECT_EQ(html[4], QStringLiteral("<script type=\"text/javascript\" src=\"https://code.jquery.com/jquery-3.6.4.min.js\"></script>"));
+    EXPECT_EQ(html[5], QStringLiteral("<script type=\"text/javascript\">window.jQuery || document.write('<script "
+                                      "type=\"text/javascript\" src=\"file:///opt/ramiqo/jquery-3.6.4.min.js\">"
+                                      "<\\/script>');</script>"));
+    EXPECT_TRUE(html.contains(QStringLiteral("    hideEmptyCols($(\"#CUF\"));")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<table id=\"CUF\">")));
+    EXPECT_EQ(html.mid(html.size() - 4), (QStringList{"</tbody>", "</table>", "</body>", "</html>"}));
+
+    // Row 1: 27 headers outside element layout, "Code", "Omschrijving" and "Eenheid" left-aligned.
+    const QString header = DocumentRow(html, 1);
+    EXPECT_EQ(header.count(QStringLiteral("<th ")), 27);
+    EXPECT_TRUE(header.startsWith(QStringLiteral(
+        "<tr><th class=\"th1\"><span>Code</span></th><th class=\"th1\"><span>Omschrijving</span></th>"
+        "<th class=\"th4\"><span>Hoeveelheid</span></th><th class=\"th1\"><span>Eenheid</span></th>")));
+    EXPECT_TRUE(header.endsWith(QStringLiteral("<th class=\"th4\"><span>Normtotaal</span></th></tr>")));
+    EXPECT_FALSE(header.contains(QStringLiteral("Hoev/eenh")));
+
+    // Every line ends in CR LF; no byte-order mark.
+    EXPECT_FALSE(published.htmlBytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(published.htmlBytes.count("\r\n"), published.htmlBytes.count('\n'));
+    EXPECT_TRUE(published.htmlBytes.endsWith("</html>\r\n"));
+}
+
+TEST(ProjectTable, HeaderTotalsTitleAndLineFields)
+{
+    Estimate estimate(kNested, {}, kNestedTotals);
+    const auto published = estimate.Publish(false);
+    const QStringList& csv = published.csv;
+    ASSERT_EQ(csv.size(), 2 + 9);
+    EXPECT_EQ(csv[0], QStringLiteral(
+                          "Code\tOmschrijving\tHoeveelheid\tEenheid\tUrennorm\tUurtarief\tUrentotaal\tLoontotaal\t"
+                          "Materiaalnorm\tMateriaaltotaal\tMaterieelnorm\tMaterieeltotaal\tOnderaannemingsnorm\t"
+                          "Onderaannemingstotaal\tStelpostnorm\tStelposttotaal\tOverigenorm\tOverigetotaal\tTotaal"));
+    EXPECT_EQ(csv[1], QStringLiteral("\tProject totalen\t\t\t\t\t\t100\t\t0,5\t\t \t\t1000\t\t\t\t \t1100,5"));
+    // Nothing escaped, leading "-" starred; a per-unit line of 17 fields.
+    EXPECT_EQ(csv[2], QStringLiteral("*x\t<a> los\t25,00\tm2\t0,5\t45\t\t\t10,25\t\t \t\t \t\t5\t\t1"));
+    EXPECT_EQ(csv[2].split(u'\t').size(), 17);
+    // A title of 19 fields whose total of 1234.50 carries no thousands separator.
+    EXPECT_EQ(csv[3], QStringLiteral("21\tFunderingen\t2\tm3\t\t\t3\t1000\t\t234,5\t\t \t\t \t\t\t\t \t1234,50"));
+    EXPECT_EQ(csv[3].split(u'\t').size(), 19);
+    EXPECT_EQ(csv[4].section(u'\t', 2, 2), QStringLiteral("1234,50"));
+    // A title without costs: zero total blanked.
+    EXPECT_EQ(csv[5].section(u'\t', 18, 18), QStringLiteral(" "));
+    EXPECT_TRUE(published.csvBytes.endsWith("\r\n"));
+}
+
+TEST(ProjectTable, EmptyEstimateHoldsHeaderAndTotalsOnly)
+{
+    Estimate estimate({});
+    const auto published = estimate.Publish(false);
+    ASSERT_EQ(published.csv.size(), 2);
+    EXPECT_EQ(published.csv[1], QStringLiteral("\tProject totalen\t\t\t\t\t\t \t\t \t\t \t\t \t\t\t\t \t0"));
+    // The document still sums rows 3 to 65535 and has an empty body.
+    EXPECT_EQ(DocumentRow(published.html, 3), QStringLiteral("</tbody>"));
+}
+
+struct TitleTotalCase {
+    const char* name;
+    const char* locale;
+    const char* costs;
+    const char* csvField;
+};
+
+class SpreadsheetTitleTotals : public ::testing::TestWithParam<TitleTotalCase> {};
+
+TEST_P(SpreadsheetTitleTotals, NoThousandsSeparator)
+{
+    const TitleTotalCase& c = GetParam();
+    Estimate estimate(QStringLiteral("<BUNDELING CODE=\"1\" OMSCHRIJVING=\"T\" %1/>").arg(QString::fromUtf8(c.costs)),
+                      {}, {}, RegionalSettings::FromName(QString::fromUtf8(c.locale)));
+    const auto published = estimate.Publish(false);
+    ASSERT_EQ(published.csv.size(), 3);
+    EXPECT_EQ(published.csv[2].section(u'\t', 18, 18), QString::fromUtf8(c.csvField));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, SpreadsheetTitleTotals,
+    ::testing::Values(TitleTotalCase{"DutchLarge", "nl_NL", "LOONKOSTEN=\"1234.5\"", "1234,50"},
+                      TitleTotalCase{"DutchMillions", "nl_NL", "LOONKOSTEN=\"1000000\" ONDERAANNEMING=\"0.25\"",
+                                     "1000000,25"},
+                      TitleTotalCase{"DutchNegative", "nl_NL", "LOONKOSTEN=\"-1234.5\"", "-1234,50"},
+                      TitleTotalCase{"DutchSmall", "nl_NL", "LOONKOSTEN=\"100.50\" MATERIAALKOSTEN=\"20\"", "120,50"},
+                      TitleTotalCase{"DutchZero", "nl_NL", "", " "},
+                      TitleTotalCase{"EnglishLarge", "en_US", "LOONKOSTEN=\"1234.5\"", "1234,50"},
+                      TitleTotalCase{"EnglishZero", "en_US", "", " "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Title ranges -----------------------------------------------------------
+
+// The rescan as the rows are laid out: for each title row, walk the rows
+// after it until a title of its level or higher.
+std::map<int, std::pair<int, int>> RescanRanges(const std::vector<stNodeInfo>& rows, int maxNodeLines)
+{
+    std::map<int, std::pair<int, int>> ranges;
+    for (int t = 3; t < maxNodeLines; ++t) {
+        const int k = TitleLevelOf(rows[static_cast<size_t>(t)].Kind);
+        if (k == 0)
+            continue;
+        int last = 65535;
+        for (int u = t + 1; u < maxNodeLines; ++u) {
+            const int level = TitleLevelOf(rows[static_cast<size_t>(u)].Kind);
+            if (level >= 1 && level <= k) {
+                last = u - 1;
+                break;
+            }
+        }
+        ranges[t] = {t + 1, last};
+    }
+    return ranges;
+}
+
+void ExpectRangesAsRescan(Estimate& estimate, bool dovUser)
+{
+    ProjectWriters writers;
+    writers.Options().DovUser = dovUser;
+    const auto published = estimate.Publish(writers);
+    const EstimateSession& session = estimate.Session();
+    const auto expected = RescanRanges(session._NodeLines, session._MaxNodeLines);
+    ASSERT_FALSE(expected.empty());
+    for (const auto& [row, range] : expected) {
+        const auto written = writers.TitleRange(row);
+        EXPECT_EQ(written.first, range.first) << "row " << row;
+        EXPECT_EQ(written.last, range.second) << "row " << row;
+        if (!dovUser) {
+            const QString sum = QStringLiteral("=SOM(T%1:T%2) ").arg(range.first).arg(range.second);
+            EXPECT_TRUE(CellTexts(DocumentRow(published.html, row)).contains(sum)) << "row " << row;
+        }
+    }
+}
+
+TEST(TitleRanges, SmallEstimate)
+{
+    Estimate estimate(kNested);
+    ProjectWriters writers;
+    estimate.Publish(writers);
+    const std::vector<std::tuple<int, int, int>> expected{
+        {4, 5, 8},       // level 1 up to the next level-1 title
+        {6, 7, 7},       // level 2 ended by the next level-2 title
+        {8, 9, 8},       // directly followed by a higher title: takes in no rows
+        {9, 10, 65535},  // the last title of each level runs to the end
+        {10, 11, 65535},
+    };
+    for (const auto& [row, first, last] : expected) {
+        EXPECT_EQ(writers.TitleRange(row).first, first) << row;
+        EXPECT_EQ(writers.TitleRange(row).last, last) << row;
+    }
+}
+
+// A deterministic estimate of nested bundlings of levels 1 to 5 with lines between.
+QString RandomNesting(unsigned seed, int items)
+{
+    std::mt19937 random(seed);
+    QString xml;
+    int depth = 0;
+    for (int i = 0; i < items; ++i) {
+        const int choice = static_cast<int>(random() % 10);
+        if (choice < 3 && depth < 5) {
+            xml += QStringLiteral("<BUNDELING CODE=\"%1\" OMSCHRIJVING=\"b\">").arg(i);
+            ++depth;
+        } else if (choice < 6 && depth > 0) {
+            xml += QStringLiteral("</BUNDELING>");
+            --depth;
+        } else {
+            xml += QStringLiteral("<BEGROTINGSREGEL OMSCHRIJVING=\"r%1\"/>").arg(i);
+        }
+    }
+    while (depth-- > 0)
+        xml += QStringLiteral("</BUNDELING>");
+    return xml;
+}
+
+TEST(TitleRanges, EqualTheRescanOnNestedEstimates)
+{
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        Estimate estimate(RandomNesting(seed, 400));
+        ExpectRangesAsRescan(estimate, false);
+    }
+}
+
+TEST(TitleRanges, ComputedInTheCommentLayoutToo)
+{
+    Estimate estimate(RandomNesting(7, 200));
+    ExpectRangesAsRescan(estimate, true);
+}
+
+TEST(TitleRanges, RowsBeyondTwentyThousand)
+{
+    constexpr int kLines = 20100;
+    QString body = QStringLiteral("<BUNDELING CODE=\"A\" OMSCHRIJVING=\"Groot\">");
+    for (int i = 0; i < kLines; ++i)
+        body += QStringLiteral("<BEGROTINGSREGEL OMSCHRIJVING=\"r\" HOEVEELHEID=\"1\"/>");
+    body += QStringLiteral("</BUNDELING><BUNDELING CODE=\"B\" OMSCHRIJVING=\"Na\">"
+                           "<BEGROTINGSREGEL OMSCHRIJVING=\"laatste\"/></BUNDELING>");
+    Estimate estimate(body);
+    const auto published = estimate.Publish(false);
+
+    constexpr int kTitleB = 3 + 1 + kLines;  // 20104
+    EXPECT_EQ(published.csv.size(), 2 + kLines + 3);
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[6], QStringLiteral("=SOM(T4:T%1) ").arg(kTitleB - 1));
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, kTitleB))[6],
+              QStringLiteral("=SOM(T%1:T65535) ").arg(kTitleB + 1));
+    const QStringList last = CellTexts(DocumentRow(published.html, kTitleB + 1));
+    ASSERT_GE(last.size(), 7);
+    EXPECT_EQ(last[1], QStringLiteral("laatste"));
+    EXPECT_EQ(last[6], QStringLiteral("=C%1*E%1 ").arg(kTitleB + 1));
+}
+
+// ---- Element layout ---------------------------------------------------------
+
+// Rows: 3 line before any title, 4 Titel1, 5 line, 6 Titel2 (divide-back 0), 7 line, 8 Titel2.
+const QString kElement = QStringLiteral(
+    "<BEGROTINGSREGEL OMSCHRIJVING=\"vooraf\" HOEVEELHEID=\"1\"/>"
+    "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"Element\" TERUGDEEL_HOEVEELHEID=\"10\" DOORREKEN_HOEVEELHEID=\"10\">"
+    "  <BEGROTINGSREGEL OMSCHRIJVING=\"a\" HOEVEELHEID=\"2\"/>"
+    "  <BUNDELING CODE=\"1.1\" OMSCHRIJVING=\"Sub\" TERUGDEEL_HOEVEELHEID=\"0.00000\" DOORREKEN_HOEVEELHEID=\"3\">"
+    "    <BEGROTINGSREGEL OMSCHRIJVING=\"b\" HOEVEELHEID=\"4\"/>"
+    "  </BUNDELING>"
+    "  <BUNDELING CODE=\"1.2\" OMSCHRIJVING=\"Sub2\" TERUGDEEL_HOEVEELHEID=\"5\" DOORREKEN_HOEVEELHEID=\"7\"/>"
+    "</BUNDELING>");
+
+TEST(ElementLayout, QuantitiesMultiplyDownTheTitles)
+{
+    Estimate estimate(kElement);
+    ASSERT_TRUE(estimate.Session().IsElement);
+    ProjectWriters writers;
+    writers._DoTitelReken = true;
+    const auto published = estimate.Publish(writers);
+
+    EXPECT_TRUE(DocumentRow(published.html, 1).endsWith(
+        QStringLiteral("<th class=\"th4\"><span>Normtotaal</span></th><th class=\"th4\"><span>Hoev/eenh</span></th></tr>")));
+    struct Expect {
+        int row;
+        int column;  // index into the cells
+        const char* text;
+    };
+    const std::vector<Expect> expected{
+        {3, 2, "=C0*AB3"},  // no title before it in this run: row 0
+        {3, 27, "1,00"},
+        {4, 2, "10"},       // Titel1: its own divide-back quantity
+        {4, 27, "10"},
+        {5, 2, "=C4*AB5"},
+        {5, 27, "2,00"},
+        {6, 2, "=C4*AB6"},  // deeper title while the calculation runs
+        {6, 27, "0,00000"},
+        {7, 2, "=C6*AB7"},
+        {8, 2, "7"},        // after a divide-back of 0,00000 the carry-through quantity
+        {8, 27, "5"},
+    };
+    for (const Expect& e : expected) {
+        const QStringList cells = CellTexts(DocumentRow(published.html, e.row));
+        ASSERT_GT(cells.size(), e.column) << "row " << e.row;
+        EXPECT_EQ(cells[e.column], QString::fromUtf8(e.text)) << "row " << e.row << " cell " << e.column;
+    }
+    EXPECT_FALSE(writers._DoTitelReken);
+    EXPECT_EQ(writers._LastTitelRow, 8);
+    EXPECT_TRUE(DocumentRow(published.html, 5).contains(
+        QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>=C4*AB5</span></td>")));
+
+    // The last title row carries over to the next pass: the leading line refers to it.
+    const auto again = estimate.Publish(writers);
+    EXPECT_EQ(CellTexts(DocumentRow(again.html, 3))[2], QStringLiteral("=C8*AB3"));
+    // Without the calculation switched on, deeper titles show their carry-through quantity.
+    EXPECT_EQ(CellTexts(DocumentRow(again.html, 6))[2], QStringLiteral("3"));
+}
+
+// ---- Escaping and failures ---------------------------------------------------
+
+TEST(ProjectDocument, EveryFileTextIsEscapedInTheDocumentOnly)
+{
+    Estimate estimate(QStringLiteral(
+        "<BUNDELING CODE=\"&lt;c&gt;\" OMSCHRIJVING=\"a &amp; b\" EENHEID=\"&lt;u&gt;\">"
+        "<BEGROTINGSREGEL CODE=\"&lt;script&gt;\" OMSCHRIJVING=\"x\" HOEVEELHEID_EENHEID=\"m&lt;2\""
+        " MATERIAALPRIJS=\"&lt;1&gt;\"/></BUNDELING>"));
+    const auto published = estimate.Publish(false);
+    const QString document = QString::fromUtf8(published.htmlBytes);
+    EXPECT_FALSE(document.contains(QStringLiteral("<c>")));
+    EXPECT_FALSE(document.contains(QStringLiteral("<u>")));
+    EXPECT_FALSE(document.contains(QStringLiteral("<script>")));
+    EXPECT_FALSE(document.contains(QStringLiteral("<1>")));
+    const QStringList title = CellTexts(DocumentRow(published.html, 3));
+    EXPECT_EQ(title.mid(0, 4), (QStringList{"&lt;c&gt;", "a &amp; b", " ", "&lt;u&gt;"}));
+    const QStringList line = CellTexts(DocumentRow(published.html, 4));
+    EXPECT_EQ(line[0], QStringLiteral("&lt;script&gt;"));
+    EXPECT_EQ(line[3], QStringLiteral("m&lt;2"));
+    EXPECT_EQ(line[8], QStringLiteral("&lt;1&gt;"));
+    // The plain-text table keeps the texts as they are.
+    EXPECT_EQ(published.csv[3].section(u'\t', 0, 3), QStringLiteral("<script>\tx\t1,00\tm<2"));
+}
+
+TEST(ProjectWriters, AFileThatCannotBeWrittenEndsThePass)
+{
+    Estimate estimate(kNested);
+    const QString missing = estimate.File(QStringLiteral("geen-map/CufProject00.html"));
+    for (const bool tableFirst : {true, false}) {
+        ProjectWriters writers;
+        writers.Options().htmlFile = tableFirst ? estimate.File(QStringLiteral("ok.html")) : missing;
+        writers.Options().csvFile = tableFirst ? missing : estimate.File(QStringLiteral("ok.csv"));
+        try {
+            estimate.Session().LoadXML(true, &writers);
+            ADD_FAILURE() << "no error for " << missing.toStdString();
+        } catch (const DocumentWriteError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("geen-map"))) << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ramiqo::testing
