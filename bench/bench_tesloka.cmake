@@ -1,1 +1,1 @@
-target_link_libraries(bench-tesloka PRIVATE tesloka_core Qt6::Widgets)
+target_link_libraries(bench-tesloka PRIVATE tesloka_window Qt6::Widgets)

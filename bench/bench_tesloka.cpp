@@ -1,11 +1,12 @@
 // Loading a large classification table (6,000 entries in the three-level shape of
-// the work-type table) into the tree model behind a shown tree view, and
+// the work-type table) into the tree model behind a shown tree view set up as the window's, and
 // switching between that table and the built-in NL-SfB 1. Prints milliseconds.
 //
 //   QT_QPA_PLATFORM=offscreen build/bin/bench-tesloka
 
 #include "class_tree_model.h"
 #include "table_source.h"
+#include "tesloka_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,9 +60,7 @@ int main(int argc, char* argv[])
 
     tesloka::ClassTreeModel model;
     QTreeView view;
-    view.setHeaderHidden(true);
-    view.setUniformRowHeights(true);
-    view.setModel(&model);
+    tesloka::SetUpCheckTree(&view, &model);
     view.resize(593, 760);
     view.show();
     app.processEvents();

@@ -29,6 +29,11 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 namespace tesloka {
 
 namespace {
@@ -58,6 +63,44 @@ private:
 };
 
 }  // namespace
+
+void SetUpCheckTree(QTreeView* view, ClassTreeModel* model)
+{
+    view->setHeaderHidden(true);
+    view->setIndentation(19);
+    view->setUniformRowHeights(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setModel(model);
+    // Long descriptions scroll sideways instead of being cut off with an ellipsis.
+    view->setTextElideMode(Qt::ElideNone);
+    view->header()->setStretchLastSection(false);
+    // The column is as wide as the widest entry. Letting the header measure every
+    // item, or measuring every caption, makes a table switch several times slower;
+    // the longest captions by their length are measured instead.
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, [view, model] {
+        const QFontMetrics metrics(view->font());
+        const ClassTree& tree = model->tree();
+        const int average = std::max(1, metrics.averageCharWidth());
+        std::vector<std::pair<int, int>> estimates;  // estimated width, node
+        estimates.reserve(static_cast<size_t>(tree.size()));
+        for (int i = 0; i < tree.size(); ++i) {
+            const int indent = view->indentation() * tree.depth(i);
+            estimates.emplace_back(indent + average * static_cast<int>(tree.node(i).caption.size()), i);
+        }
+        const size_t measured = std::min<size_t>(estimates.size(), 24);
+        std::partial_sort(estimates.begin(), estimates.begin() + static_cast<std::ptrdiff_t>(measured), estimates.end(),
+                          std::greater<>());
+        int widest = 0;
+        for (size_t k = 0; k < measured; ++k) {
+            const int node = estimates[k].second;
+            widest = std::max(widest, view->indentation() * tree.depth(node) +
+                                          metrics.horizontalAdvance(tree.node(node).caption));
+        }
+        const int checkBox = view->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 12;
+        view->header()->resizeSection(0, std::max(view->viewport()->width(), view->indentation() + checkBox + widest));
+    });
+}
 
 TForm1::TForm1() : TForm1(Options{}) {}
 
@@ -176,16 +219,7 @@ void TForm1::BuildControls()
     model_ = new ClassTreeModel(this);
     AdvCheckTreeView1 = new QTreeView(Panel2);
     AdvCheckTreeView1->setObjectName(QStringLiteral("AdvCheckTreeView1"));
-    AdvCheckTreeView1->setHeaderHidden(true);
-    AdvCheckTreeView1->setIndentation(19);
-    AdvCheckTreeView1->setUniformRowHeights(true);
-    AdvCheckTreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvCheckTreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvCheckTreeView1->setModel(model_);
-    // Long descriptions scroll sideways instead of being cut off with an ellipsis.
-    AdvCheckTreeView1->setTextElideMode(Qt::ElideNone);
-    AdvCheckTreeView1->header()->setStretchLastSection(false);
-    AdvCheckTreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    SetUpCheckTree(AdvCheckTreeView1, model_);
     AdvCheckTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
     AdvCheckTreeView1->viewport()->installEventFilter(this);
     treeBox->addWidget(AdvCheckTreeView1);

@@ -19,6 +19,10 @@ class QWebEngineView;
 
 namespace tesloka {
 
+// The tree view as the window shows it: one check box per entry, not editable,
+// sideways scrolling for long captions.
+void SetUpCheckTree(QTreeView* view, ClassTreeModel* model);
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
