@@ -216,7 +216,12 @@ void ClassTree::Load(const QStringList& lines, const LoadOptions& options)
         const int parent = placement.underCursor == 0 ? -1 : cursor[static_cast<size_t>(placement.underCursor)];
         QString caption = code + kCaptionGap + converted;
         const int index = Append(parent, {converted, QString::fromLatin1(placement.soort), code}, std::move(caption));
-        cursor[static_cast<size_t>(placement.underCursor + 1)] = index;
+        const size_t level = static_cast<size_t>(placement.underCursor + 1);
+        cursor[level] = index;
+        // Deeper cursors belong to the previous group; a later code that skips a
+        // level must not be filed under an entry of that unrelated group.
+        for (size_t deeper = level + 1; deeper < cursor.size(); ++deeper)
+            cursor[deeper] = -1;
         previousCode = std::move(code);
     }
 }

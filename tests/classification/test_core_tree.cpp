@@ -103,6 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"NEN2699_deep_code_without_parent_is_top_level", kNEN2699, false, false,
                   Table({"1a.11.10\tGrond", "1a.11.10.20-0\tOntgraven"}),
                   {"1a.11.10   Grond [3]", "  1a.11.10.20-0   Ontgraven [4]"}},
+        ShapeCase{"NEN2699_skipped_level_not_filed_under_previous_group", kNEN2699, false, false,
+                  Table({"1a\tBODEM", "1a.11\tBodemvoorzieningen", "1b\tWATER", "1b.11.10\tSloten",
+                         "1b.11.10.20-0\tGraven"}),
+                  {"1a   Bodem [1]", "  1a.11   Bodemvoorzieningen [2]", "1b   Water [1]", "1b.11.10   Sloten [3]",
+                   "  1b.11.10.20-0   Graven [4]"}},
         ShapeCase{"blank_line_makes_no_node", kNLSfB2, false, false, Table({"A\tEEN", "", "B\tTWEE"}),
                   {"A   Een [1]", "B   Twee [1]"}}),
     [](const auto& info) { return std::string(info.param.name); });
