@@ -243,6 +243,24 @@ TEST_F(Window, MissingTableIsReportedByNameAndLeavesTheTreeEmpty)
     EXPECT_EQ(form->infoUrl(), infoBefore);
 }
 
+TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
+{
+    Open();
+    const QUrl downloads(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/downloads"));
+    const QUrl notes(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/Tesloka_releasenotes.html"));
+    EXPECT_FALSE(form->WVBrowser1NavigationStarting(downloads));
+    EXPECT_TRUE(form->WVBrowser1NavigationStarting(notes));
+    EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{downloads});
+
+    // Every navigation first takes the page of the chosen table, without showing it.
+    ChooseNLSfB0();
+    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    Control<QPushButton>("Button4")->click();
+    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
+    form->WVBrowser1NavigationStarting(notes);
+    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+}
+
 TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
 {
     WriteIni("#>D = 1920\r\n#>T = 70\r\n#>L = 110\r\n#>W = 1400\r\n#>H = 820\r\n#>I = 1\r\n"
