@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace ramiqo::pdf {
+
+// Number of pages of a PDF held in memory. Throws std::exception when it is no PDF.
+int CountPdfPages(const QByteArray& pdf);
+
+// Lays the pages of the band batches, taken in order as one run of pages, over the pages
+// of body: band page i goes on body page i, at the same place on the paper. The run must
+// have exactly as many pages as body. Returns the merged PDF; throws std::exception on
+// malformed input or a page-count mismatch.
+QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArray>& bandBatches);
+
+}  // namespace ramiqo::pdf

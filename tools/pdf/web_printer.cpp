@@ -1,0 +1,450 @@
+#include "pdf/web_printer.h"
+
+#include "pdf/band_sheets.h"
+#include "pdf/pdf_overlay.h"
+
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
+#include <QWebEngineUrlRequestInterceptor>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace ramiqo::pdf {
+
+namespace {
+
+constexpr int kDocumentLoadTimeoutMs = 60000;
+constexpr int kBandLoadTimeoutMs = 30000;
+constexpr int kScriptTimeoutMs = 10000;
+constexpr int kPrintTimeoutMs = 300000;
+// Scripts started by the load event (timers of zero delay) get this long to finish.
+constexpr int kScriptSettleMs = 50;
+// Band pages printed per browser load; keeps the number of frames in one page bounded.
+constexpr int kBandPagesPerBatch = 250;
+
+const QString kBundledLibrary = QStringLiteral(":/scriptlib/jquery.min.js");
+
+// Runs the event loop until done() holds or the time is up; returns done().
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start();
+    deadline.start(timeoutMs);
+    loop.exec();
+    return done();
+}
+
+void Pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Stage times on standard error when RAMIQO_PDF_VERBOSE is set, for tuning.
+void Trace(const char* stage)
+{
+    static const bool verbose = qEnvironmentVariableIsSet("RAMIQO_PDF_VERBOSE");
+    static QElapsedTimer clock;
+    if (!verbose)
+        return;
+    if (!clock.isValid())
+        clock.start();
+    std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), stage);
+}
+
+bool IsScriptLibraryUrl(const QUrl& url)
+{
+    static const QRegularExpression name(QStringLiteral("^jquery([-.]?[0-9][0-9.]*)?(\\.slim)?(\\.min)?\\.js$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name.match(url.fileName()).hasMatch();
+}
+
+// The document asks for the script library from the network; we give it the bundled copy
+// instead, so the result does not depend on the network and nothing waits for it.
+class ScriptLibraryBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (url.scheme().startsWith(u"http") && IsScriptLibraryUrl(url))
+            info.block(true);
+    }
+};
+
+// The bundled library, wrapped so that it starts on first use of "jQuery" or "$". It cannot
+// start at document creation: it needs the document element, which does not exist yet. A
+// copy that does arrive from elsewhere replaces it through the setter.
+QString BundledLibraryScript()
+{
+    QFile file(kBundledLibrary);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString library = QString::fromUtf8(file.readAll());
+    return QStringLiteral(
+               "(function(){\n"
+               "  var names = ['jQuery', '$'];\n"
+               "  var clear = function(){ names.forEach(function(n){ delete window[n]; }); };\n"
+               "  var start = function(){ clear(); (function(){\n")
+        + library
+        + QStringLiteral(
+               "\n}).call(window); };\n"
+               "  names.forEach(function(name){\n"
+               "    Object.defineProperty(window, name, { configurable: true,\n"
+               "      get: function(){ start(); return window[name]; },\n"
+               "      set: function(value){ clear(); window[name] = value; } });\n"
+               "  });\n"
+               "})();\n");
+}
+
+bool ReferencesScriptLibrary(const QUrl& document)
+{
+    if (!document.isLocalFile())
+        return false;
+    QFile file(document.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // The reference sits in the head; no need to read a large document whole.
+    const QString head = QString::fromLatin1(file.read(64 * 1024));
+    static const QRegularExpression reference(
+        QStringLiteral("<script[^>]*src\\s*=\\s*[\"']?[^\"'>]*jquery[^\"'>]*\\.js"),
+        QRegularExpression::CaseInsensitiveOption);
+    return reference.match(head).hasMatch();
+}
+
+class BrowserPage {
+public:
+    explicit BrowserPage(QWebEngineProfile* profile)
+        : page_(std::make_unique<QWebEnginePage>(profile))
+    {
+        QWebEngineSettings* settings = page_->settings();
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+        settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(), [this](bool ok) {
+            loaded_ = true;
+            loadOk_ = ok;
+        });
+    }
+
+    QWebEnginePage& page() { return *page_; }
+
+    void Load(const QUrl& url)
+    {
+        loaded_ = false;
+        loadOk_ = false;
+        page_->load(url);
+    }
+
+    // Waits for the load to end. A load that does not end in time is stopped; the page is
+    // then printed as far as it got. Returns whether the browser reported success.
+    bool WaitLoaded(int timeoutMs)
+    {
+        if (!WaitUntil([this] { return loaded_; }, timeoutMs)) {
+            page_->triggerAction(QWebEnginePage::Stop);
+            WaitUntil([this] { return loaded_; }, 2000);
+            return false;
+        }
+        return loadOk_;
+    }
+
+    QVariant Evaluate(const QString& script)
+    {
+        bool done = false;
+        QVariant result;
+        page_->runJavaScript(script, [&](const QVariant& value) {
+            result = value;
+            done = true;
+        });
+        WaitUntil([&] { return done; }, kScriptTimeoutMs);
+        return result;
+    }
+
+    // Lets the work the page's scripts queued at load time (ready handlers) finish.
+    void SettleScripts()
+    {
+        const QString ready = QStringLiteral(
+            "document.readyState === 'complete' && (!window.jQuery || window.jQuery.isReady === true)");
+        WaitUntil([&] { return Evaluate(ready).toBool(); }, kScriptTimeoutMs);
+        Pause(kScriptSettleMs);
+    }
+
+    // Natural height in CSS pixels of the page laid out at the given width.
+    double MeasureHeight(double widthPx)
+    {
+        const QString script = QStringLiteral(
+            "(function(){var d=document.documentElement; if(!d) return 0;"
+            " d.style.width='%1px'; return d.getBoundingClientRect().height;})()")
+                                   .arg(widthPx, 0, 'f', 1);
+        return Evaluate(script).toDouble();
+    }
+
+    // A document wider than the paper is scaled down as a whole, so that no column falls
+    // off the right edge of the page. Returns the scale applied (1 when it fits).
+    double FitToWidth(double widthPx)
+    {
+        const QString script = QStringLiteral(
+            "(function(w){var d=document.documentElement, b=document.body; if(!d||!b) return 1;"
+            " var old=d.style.width; d.style.width=w+'px';"
+            " var left=b.getBoundingClientRect().left, right=parseFloat(getComputedStyle(b).marginRight)||0;"
+            " var need=b.scrollWidth+left+right; d.style.width=old;"
+            " if(need<=w+1) return 1; var z=w/need; d.style.zoom=z; return z;})(%1)")
+                                   .arg(widthPx, 0, 'f', 1);
+        const double scale = Evaluate(script).toDouble();
+        return scale > 0 ? scale : 1.0;
+    }
+
+    std::optional<QByteArray> Print(const QPageLayout& layout)
+    {
+        bool done = false;
+        QByteArray pdf;
+        page_->printToPdf(
+            [&](const QByteArray& result) {
+                pdf = result;
+                done = true;
+            },
+            layout);
+        if (!WaitUntil([&] { return done; }, kPrintTimeoutMs) || pdf.isEmpty())
+            return std::nullopt;
+        return pdf;
+    }
+
+private:
+    std::unique_ptr<QWebEnginePage> page_;
+    bool loaded_ = false;
+    bool loadOk_ = false;
+};
+
+QUrl UrlOf(const QString& argument)
+{
+    return QUrl::fromUserInput(argument, QDir::currentPath(), QUrl::AssumeLocalFile);
+}
+
+QPageLayout::Orientation PageOrientation(Orientation orientation)
+{
+    return orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+QPageLayout BodyLayout(const RenderOptions& options, const SheetLayout& sheets)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), PageOrientation(options.orientation),
+                       sheets.BodyMarginsMm(), QPageLayout::Millimeter);
+}
+
+QPageLayout BandLayout(const RenderOptions& options)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), PageOrientation(options.orientation),
+                       QMarginsF(), QPageLayout::Millimeter);
+}
+
+QString Missing(const QString& what, const QString& argument)
+{
+    return QStringLiteral("%1 is niet te lezen: %2").arg(what, argument);
+}
+
+std::optional<QString> CheckReadable(const QString& what, const QString& argument)
+{
+    const QUrl url = UrlOf(argument);
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QFileInfo info(url.toLocalFile());
+    if (!info.isFile() || !info.isReadable())
+        return Missing(what, argument);
+    return std::nullopt;
+}
+
+class Renderer {
+public:
+    explicit Renderer(const RenderOptions& options) : options_(options) {}
+
+    ~Renderer()
+    {
+        // Pages must go before the profile they belong to.
+        pages_.clear();
+    }
+
+    RenderResult Run()
+    {
+        for (const auto& [what, argument] : {std::pair{QStringLiteral("Het document"), options_.input},
+                                             std::pair{QStringLiteral("De koptekst"), options_.headerHtml},
+                                             std::pair{QStringLiteral("De voettekst"), options_.footerHtml}}) {
+            if (argument.isEmpty())
+                continue;
+            if (auto problem = CheckReadable(what, argument))
+                return {std::nullopt, *problem};
+        }
+        if (!scratch_.isValid())
+            return {std::nullopt, QStringLiteral("Geen tijdelijke map beschikbaar voor het renderen.")};
+
+        const QUrl document = UrlOf(options_.input);
+        const QUrl header = options_.headerHtml.isEmpty() ? QUrl() : UrlOf(options_.headerHtml);
+        const QUrl footer = options_.footerHtml.isEmpty() ? QUrl() : UrlOf(options_.footerHtml);
+        facts_ = {QString(), document.toString(QUrl::PreferLocalFile), QDateTime::currentDateTime()};
+
+        // The document and one copy of each band load side by side; the bands are loaded
+        // first only to learn their height.
+        BrowserPage& body = NewPage();
+        PrepareScriptLibrary(body, document);
+        body.Load(document);
+        Trace("start document load");
+        BrowserPage* headerProbe = header.isEmpty() ? nullptr : &NewPage();
+        BrowserPage* footerProbe = footer.isEmpty() ? nullptr : &NewPage();
+        const QString probeQuery = BandQuery(1, 1, facts_);
+        for (auto [probe, url] : {std::pair{headerProbe, header}, std::pair{footerProbe, footer}}) {
+            if (probe) {
+                QUrl withQuery = url;
+                withQuery.setQuery(probeQuery);
+                probe->Load(withQuery);
+            }
+        }
+
+        const bool bodyLoaded = body.WaitLoaded(kDocumentLoadTimeoutMs);
+        Trace("document loaded");
+        if (!bodyLoaded && options_.loadErrors == LoadErrorHandling::Abort)
+            return {std::nullopt, QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input)};
+        body.SettleScripts();
+        Trace("scripts settled");
+        facts_.title = body.page().title();
+
+        const SheetLayout probeLayout = MakeSheetLayout(options_.orientation, 0, 0);
+        const double bandWidthPx = MmToCssPx(probeLayout.BandWidthMm());
+        double headerPx = 0;
+        double footerPx = 0;
+        if (headerProbe) {
+            headerProbe->WaitLoaded(kBandLoadTimeoutMs);
+            headerPx = std::max(1.0, headerProbe->MeasureHeight(bandWidthPx));
+        }
+        if (footerProbe) {
+            footerProbe->WaitLoaded(kBandLoadTimeoutMs);
+            footerPx = std::max(1.0, footerProbe->MeasureHeight(bandWidthPx));
+        }
+        const SheetLayout sheets = MakeSheetLayout(options_.orientation, headerPx, footerPx);
+
+        const QMarginsF bodyMargins = sheets.BodyMarginsMm();
+        body.FitToWidth(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()));
+        std::optional<QByteArray> printed = body.Print(BodyLayout(options_, sheets));
+        Trace("document printed");
+        if (!printed)
+            return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
+        if (!headerProbe && !footerProbe)
+            return {printed, {}};
+
+        try {
+            const int pageCount = CountPdfPages(*printed);
+            Trace("pages counted");
+            std::vector<QByteArray> batches;
+            for (int first = 1; first <= pageCount; first += kBandPagesPerBatch) {
+                const int last = std::min(pageCount, first + kBandPagesPerBatch - 1);
+                auto batch = PrintBands(sheets, header, footer, first, last, pageCount);
+                if (!batch)
+                    return {std::nullopt, QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.")};
+                batches.push_back(std::move(*batch));
+            }
+            return {LayBandsOverPages(*printed, batches), {}};
+        } catch (const std::exception& error) {
+            return {std::nullopt, QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
+                                      .arg(QString::fromLocal8Bit(error.what()))};
+        }
+    }
+
+private:
+    BrowserPage& NewPage()
+    {
+        pages_.push_back(std::make_unique<BrowserPage>(&profile_));
+        return *pages_.back();
+    }
+
+    void PrepareScriptLibrary(BrowserPage& page, const QUrl& document)
+    {
+        if (!ReferencesScriptLibrary(document))
+            return;
+        const QString library = BundledLibraryScript();
+        if (library.isEmpty())
+            return;
+        QWebEngineScript script;
+        script.setName(QStringLiteral("bundled-script-library"));
+        script.setSourceCode(library);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(false);
+        page.page().scripts().insert(script);
+        page.page().setUrlRequestInterceptor(&blocker_);
+    }
+
+    std::optional<QByteArray> PrintBands(const SheetLayout& sheets, const QUrl& header, const QUrl& footer,
+                                         int first, int last, int pageCount)
+    {
+        const QString path = scratch_.filePath(QStringLiteral("bands-%1.html").arg(first));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return std::nullopt;
+        file.write(BandSheetsHtml(sheets, header, footer, first, last, pageCount, facts_).toUtf8());
+        file.close();
+
+        BrowserPage page(&profile_);
+        // Painted over the document's pages: anything but the bands themselves must let
+        // the document show through.
+        page.page().setBackgroundColor(QColor(Qt::transparent));
+        page.Load(QUrl::fromLocalFile(path));
+        page.WaitLoaded(kBandLoadTimeoutMs);
+        Trace("bands loaded");
+        page.SettleScripts();
+        std::optional<QByteArray> printed = page.Print(BandLayout(options_));
+        Trace("bands printed");
+        if (printed && CountPdfPages(*printed) != last - first + 1)
+            return std::nullopt;
+        return printed;
+    }
+
+    RenderOptions options_;
+    QWebEngineProfile profile_;  // off the record: nothing is stored in the user's folders
+    ScriptLibraryBlocker blocker_;
+    std::vector<std::unique_ptr<BrowserPage>> pages_;
+    QTemporaryDir scratch_;
+    DocumentFacts facts_;
+};
+
+}  // namespace
+
+RenderResult RenderDocument(const RenderOptions& options)
+{
+    Renderer renderer(options);
+    return renderer.Run();
+}
+
+}  // namespace ramiqo::pdf
