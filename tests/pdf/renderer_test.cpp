@@ -1,0 +1,314 @@
+// The renderer program end to end: fixtures shaped like the publication's project
+// document, page header and page footer, checked through the text and pixels of the PDF.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRenderer = QStringLiteral(RAMIQO_PDF_EXE);
+const QString kFooterText = QStringLiteral("Voetregel van de uitgever");
+
+struct ProgramRun {
+    int exitCode = -1;
+    QString stdErr;
+};
+
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, QByteArray* stdOut = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(180000)) {
+        process.kill();
+        process.waitForFinished();
+        return {-1, QStringLiteral("timed out")};
+    }
+    if (stdOut)
+        *stdOut = process.readAllStandardOutput();
+    const int code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return {code, QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString PageText(const QString& pdf, int page)
+{
+    QByteArray text;
+    const QString number = QString::number(page);
+    RunProgram("pdftotext", {"-f", number, "-l", number, "-layout", pdf, "-"}, &text);
+    return QString::fromUtf8(text);
+}
+
+QString PdfInfo(const QString& pdf)
+{
+    QByteArray info;
+    RunProgram("pdfinfo", {pdf}, &info);
+    return QString::fromUtf8(info);
+}
+
+int PageCount(const QString& pdf)
+{
+    const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(PdfInfo(pdf));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+QImage PageImage(const QString& pdf, int page, const QString& scratchBase)
+{
+    const QString number = QString::number(page);
+    RunProgram("pdftoppm", {"-r", "40", "-png", "-singlefile", "-f", number, "-l", number, pdf, scratchBase});
+    return QImage(scratchBase + ".png");
+}
+
+void WriteFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
+// The page header as the publication writes it: a script reads the page number and page
+// count from the query string; the logo lives on a host that never answers.
+QString HeaderPage()
+{
+    return QStringLiteral(
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n<title></title>\r\n<script>\r\n"
+        "function subst() {\r\n"
+        "  var vars = {};\r\n"
+        "  var pairs = document.location.search.substring(1).split('&');\r\n"
+        "  for (var i = 0; i < pairs.length; ++i) {\r\n"
+        "    var pair = pairs[i].split('=', 2);\r\n"
+        "    vars[pair[0]] = decodeURIComponent(pair[1] || '');\r\n"
+        "  }\r\n"
+        "  ['page', 'topage', 'title'].forEach(function(name) {\r\n"
+        "    var elements = document.getElementsByClassName(name);\r\n"
+        "    for (var j = 0; j < elements.length; ++j) elements[j].textContent = vars[name];\r\n"
+        "  });\r\n"
+        "}\r\n"
+        "</script>\r\n<style type=\"text/css\">td { white-space: nowrap; }</style>\r\n"
+        "</head>\r\n<body topmargin=\"0\" onload=\"subst()\">\r\n<table style=\"width:100%\">\r\n"
+        "<tr><td rowspan=\"2\"><img src=\"https://logo.invalid/images/cuf.png\" width=\"50\" height=\"50\"></td>\r\n"
+        "  <td><strong>Projectgegevens</strong></td><td style=\"width:100%\">&nbsp;</td>\r\n"
+        "  <td>Pagina:</td><td align=\"right\"><span class=\"page\"></span> / <span class=\"topage\"></span></td></tr>\r\n"
+        "<tr><td>Projectnaam:</td><td><span class=\"title\"></span></td><td></td><td></td></tr>\r\n"
+        "</table>\r\n</body>\r\n</html>\r\n");
+}
+
+QString FooterPage()
+{
+    return QStringLiteral(
+               "<html><head><title></title></head><body topmargin=\"0\">"
+               "<table border=\"0\" style=\"width:100%\"><tr><td align=\"center\">%1</td></tr></table>"
+               "</body></html>\r\n")
+        .arg(kFooterText);
+}
+
+// The column script of the project document, here in plain script or through the script
+// library the document normally takes from the network.
+QString ColumnScript(bool throughLibrary)
+{
+    if (throughLibrary)
+        return QStringLiteral(
+            "<script src=\"https://cdn.invalid/jquery-3.6.4.min.js\"></script>\r\n"
+            "<script type=\"text/javascript\">\r\n"
+            "$(document).ready(function() { hideEmptyCols($(\"#CUF\")); });\r\n"
+            "function hideEmptyCols(table) {\r\n"
+            "    var numCols = $(\"th\", table).length;\r\n"
+            "    for ( var i=1; i<=numCols; i++ ) {\r\n"
+            "        var empty = true;\r\n"
+            "        $(\"td:nth-child(\" + i + \")\", table).each(function(index, el) {\r\n"
+            "            if ( $(\"span\", el).text() != \" \" ) { empty = false; return false; }\r\n"
+            "        });\r\n"
+            "        if ( empty ) {\r\n"
+            "            $(\"td:nth-child(\" + i + \")\", table).hide();\r\n"
+            "            $(\"th:nth-child(\" + i + \")\", table).hide();\r\n"
+            "        }\r\n"
+            "    }\r\n"
+            "}\r\n</script>\r\n");
+    return QStringLiteral(
+        "<script type=\"text/javascript\">\r\n"
+        "document.addEventListener('DOMContentLoaded', function() {\r\n"
+        "  var table = document.getElementById('CUF');\r\n"
+        "  var count = table.querySelectorAll('th').length;\r\n"
+        "  for (var i = 1; i <= count; ++i) {\r\n"
+        "    var cells = table.querySelectorAll('td:nth-child(' + i + ')');\r\n"
+        "    var empty = Array.prototype.every.call(cells, function(c) { return c.textContent == ' '; });\r\n"
+        "    if (!empty) continue;\r\n"
+        "    table.querySelectorAll('td:nth-child(' + i + '), th:nth-child(' + i + ')')\r\n"
+        "      .forEach(function(c) { c.style.display = 'none'; });\r\n"
+        "  }\r\n"
+        "});\r\n</script>\r\n");
+}
+
+// A project table of `rows` rows; the third column holds only blanks and must be hidden
+// by the column script. `extraColumns` widen the table beyond the paper.
+QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0)
+{
+    QString html = QStringLiteral(
+                       "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                       "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+                       "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+                       "<title>Weergave van CUF bestand</title>\r\n%1"
+                       "<style type=\"text/css\">td, th { font-family: sans-serif; font-size: 8pt; "
+                       "white-space: nowrap; }</style>\r\n</head>\r\n<body topmargin=\"0\" >\r\n"
+                       "<table id=\"CUF\">\r\n<thead>\r\n<tr><th><span>Code</span></th>"
+                       "<th><span>Omschrijving</span></th><th><span>LEGEKOLOM</span></th>")
+                       .arg(ColumnScript(throughLibrary));
+    for (int c = 0; c < extraColumns; ++c)
+        html += QStringLiteral("<th><span>Kolom%1MetEenLangeKop</span></th>").arg(c, 2, 10, QLatin1Char('0'));
+    html += QStringLiteral("<th><span>SLOTKOLOM</span></th></tr>\r\n</thead>\r\n<tbody>\r\n");
+    for (int r = 1; r <= rows; ++r) {
+        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>Regel %1</span></td><td><span> </span></td>")
+                    .arg(r);
+        for (int c = 0; c < extraColumns; ++c)
+            html += QStringLiteral("<td><span>%1,00</span></td>").arg(c);
+        html += QStringLiteral("<td><span>%1,50</span></td></tr>\r\n").arg(r);
+    }
+    html += QStringLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
+    return html;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch_.isValid());
+        // Paths with spaces, as the user's folders often have.
+        folder_ = scratch_.filePath(QStringLiteral("map met spatie"));
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        WriteFile(Header(), HeaderPage());
+        WriteFile(Footer(), FooterPage());
+    }
+
+    QString Header() const { return folder_ + "/CufHeader00.html"; }
+    QString Footer() const { return folder_ + "/CufFooter00.html"; }
+    QString Document() const { return folder_ + "/CufProject00.html"; }
+    QString Output() const { return folder_ + "/Mijn project.pdf"; }
+    QString Scratch(const QString& name) const { return scratch_.filePath(name); }
+
+    // Runs the renderer with the publication's parameter text, as one shell-quoted text.
+    ProgramRun Publish(const QString& document, const QString& output)
+    {
+        const QString text = QStringLiteral(
+                                 "-O Landscape --header-html \"%1\" --footer-html \"%2\" "
+                                 "--load-error-handling ignore \"%3\" \"%4\"")
+                                 .arg(Header(), Footer(), document, output);
+        return RunProgram(kRenderer, QProcess::splitCommand(text));
+    }
+
+    QTemporaryDir scratch_;
+    QString folder_;
+};
+
+TEST_F(RendererTest, EveryPageCarriesItsOwnNumberAndTheFooter)
+{
+    WriteFile(Document(), ProjectDocument(150, false));
+    const ProgramRun run = Publish(Document(), Output());
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+
+    const int pages = PageCount(Output());
+    ASSERT_GE(pages, 3) << "the fixture is meant to span several pages";
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PageText(Output(), page);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QRegularExpression(
+            QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
+        EXPECT_TRUE(text.contains(kFooterText));
+        EXPECT_TRUE(text.contains(QStringLiteral("Regel ")));  // the document itself
+        EXPECT_TRUE(text.contains(QStringLiteral("Weergave van CUF bestand")));  // title handed to the header
+    }
+    // Rows are neither lost nor doubled between the pages.
+    QString all;
+    for (int page = 1; page <= pages; ++page)
+        all += PageText(Output(), page);
+    EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Regel \\d+\\b"))), 150);
+    EXPECT_FALSE(all.contains(QStringLiteral("LEGEKOLOM"))) << "the column script did not run";
+}
+
+TEST_F(RendererTest, PagesAreA4Landscape)
+{
+    WriteFile(Document(), ProjectDocument(10, false));
+    ASSERT_EQ(Publish(Document(), Output()).exitCode, 0);
+    const auto size = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
+                          .match(PdfInfo(Output()));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_NEAR(size.captured(1).toDouble(), 842.0, 2.0);
+    EXPECT_NEAR(size.captured(2).toDouble(), 595.0, 2.0);
+}
+
+// Header and footer are laid over the printed page; they must not blank out the document.
+TEST_F(RendererTest, DocumentStaysVisibleBetweenHeaderAndFooter)
+{
+    WriteFile(Document(), ProjectDocument(150, false));
+    ASSERT_EQ(Publish(Document(), Output()).exitCode, 0);
+    const QImage page = PageImage(Output(), 2, Scratch("page2"));
+    ASSERT_FALSE(page.isNull());
+    int inked = 0;
+    for (int y = page.height() / 3; y < 2 * page.height() / 3; ++y)
+        for (int x = 0; x < page.width(); ++x)
+            inked += qGray(page.pixel(x, y)) < 160;
+    EXPECT_GT(inked, 200);
+}
+
+TEST_F(RendererTest, WideTableIsScaledToThePaper)
+{
+    WriteFile(Document(), ProjectDocument(5, false, 30));
+    ASSERT_EQ(Publish(Document(), Output()).exitCode, 0);
+    EXPECT_TRUE(PageText(Output(), 1).contains(QStringLiteral("SLOTKOLOM")));
+}
+
+TEST_F(RendererTest, ColumnScriptRunsWithoutTheNetwork)
+{
+#ifndef RAMIQO_PDF_BUNDLES_SCRIPT_LIBRARY
+    GTEST_SKIP() << "the renderer was built without the bundled script library";
+#endif
+    WriteFile(Document(), ProjectDocument(10, true));
+    const ProgramRun run = Publish(Document(), Output());
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    const QString text = PageText(Output(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("SLOTKOLOM")));
+    EXPECT_FALSE(text.contains(QStringLiteral("LEGEKOLOM")));
+}
+
+struct FailureCase {
+    const char* name;
+    bool documentExists;
+    const char* output;  // relative to the fixture folder
+    const char* messagePart;
+};
+
+class RendererFailure : public RendererTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(RendererFailure, ExitsNonZeroWithAMessageAndWritesNothing)
+{
+    const FailureCase& c = GetParam();
+    if (c.documentExists)
+        WriteFile(Document(), ProjectDocument(3, false));
+    const QString output = folder_ + "/" + QString::fromUtf8(c.output);
+    const ProgramRun run = Publish(Document(), output);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.stdErr.contains(QString::fromUtf8(c.messagePart))) << run.stdErr.toStdString();
+    EXPECT_FALSE(QFileInfo(output).isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RendererFailure,
+    ::testing::Values(FailureCase{"OutputFolderMissing", true, "geen map/uit.pdf", "kan niet geschreven worden"},
+                      FailureCase{"OutputIsAFolder", true, "", "kan niet geschreven worden"},
+                      FailureCase{"DocumentMissing", false, "uit.pdf", "Het document is niet te lezen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RendererCommandLine, BadArgumentsExitNonZeroWithUsage)
+{
+    const ProgramRun run = RunProgram(kRenderer, {"--header-html"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.stdErr.contains(QStringLiteral("Gebruik: ramiqo-pdf"))) << run.stdErr.toStdString();
+}
+
+}  // namespace
