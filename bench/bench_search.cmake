@@ -1,0 +1,1 @@
+target_link_libraries(bench-search PRIVATE estimate_core)

@@ -1,0 +1,42 @@
+#pragma once
+// Shared by the `basket` and `bouwdeel` subcommands: node numbers as `tree`
+// lists them, and the element-estimate refusal.
+
+#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/export/line_basket.h"
+#include "estimate_viewer/export/project_export.h"
+
+#include <optional>
+#include <vector>
+
+namespace ramiqo::cli {
+
+// Exit status when an element estimate refuses the basket.
+inline constexpr int kExitElement = 3;
+
+// The line-tree node with this number (0 the root, then depth first), or
+// nullopt after the usage error has been printed into *status.
+inline const TreeNode* NodeByNumber(const std::vector<const TreeNode*>& nodes, const QString& number,
+                                    int* status)
+{
+    bool ok = false;
+    const int index = number.toInt(&ok);
+    if (!ok || index < 0) {
+        *status = UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(number));
+        return nullptr;
+    }
+    if (static_cast<size_t>(index) >= nodes.size()) {
+        *status = UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
+        return nullptr;
+    }
+    return nodes[static_cast<size_t>(index)];
+}
+
+inline int RefuseElement()
+{
+    Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
+    return kExitElement;
+}
+
+}  // namespace ramiqo::cli
