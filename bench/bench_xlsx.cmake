@@ -1,0 +1,1 @@
+target_link_libraries(bench-xlsx PRIVATE estimate_export)
