@@ -62,6 +62,8 @@ public:
     QString _ExportCSVFile, _InfoFile, _HtmlHeaderFile, _HtmlFooterFile, _ExportHtmlFile, _ExportFile;
     QString _StopFile, _SearchFile;
     QString _IniFile;
+    // The lines of the building part last shown (filled by ShowDocument).
+    std::vector<stClassInfo> _PostRegels;
     int _BasketCounter = 0;
     bool _ResetSearch = true;
     bool ExternUser = false;

@@ -2,25 +2,15 @@
 
 #include "main_window.h"
 
+#include "common/dialogs.h"
+#include "estimate_viewer/documents/detail_document.h"
+#include "estimate_viewer/documents/text_output.h"
+
 #include <QCheckBox>
-#include <QFile>
 #include <QPushButton>
 #include <QTreeView>
 
 namespace ramiqo {
-namespace {
-
-// Stands in for the detail document until its writer is part of the program.
-void WritePlaceholderDocument(const QString& path, const QString& title)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    f.write("<html>\r\n<head>\r\n<title>Weergave van CUF begrotingsregel</title>\r\n</head>\r\n<body>\r\n<p>");
-    f.write(title.toHtmlEscaped().toUtf8());
-    f.write("</p>\r\n</body>\r\n</html>\r\n");
-}
-
-}  // namespace
 
 const TreeNode* TMainForm::SelectedLine()
 {
@@ -39,19 +29,32 @@ void TMainForm::ShowDocument()
     Button6->setEnabled(false);
 
     const TreeNode* node = SelectedLine();
-    if (!node) return;
-    const stClassInfo* data = node->Data();
-    const bool isProject = node->Text() == QString::fromUtf8(kLineTreeRoot);
-    if (!data && !isProject) {
+    DetailSelection selection;
+    if (node) selection = SelectionOf(*node);
+    DetailDocument page = BuildDetailDocument(Session, node ? &selection : nullptr, CheckBox1->isChecked());
+
+    switch (page.outcome) {
+    case DetailDocument::Outcome::Nothing:
+        return;
+    case DetailDocument::Outcome::InfoPage:
         NavigateInfo(InfoUrl);
         return;
+    case DetailDocument::Outcome::Document:
+        break;
     }
-    const bool isTitel = data && data->IsTitel;
-    const bool isBouwdeel = isTitel && data->TITEL_NIVO == Session._BouwdeelLevel;
-    if (!isTitel) Button3->setEnabled(true);
-    if (isBouwdeel) Button6->setEnabled(true);
-
-    WritePlaceholderDocument(_InfoFile, node->Text());
+    Button3->setEnabled(page.collectLineEnabled);
+    Button6->setEnabled(page.copyPartEnabled);
+    if (page.linesCollected) {
+        for (const QString& text : page.postRegels.statusTexts) SetStatusText(text);
+        _PostRegels = std::move(page.postRegels.lines);
+    }
+    try {
+        WriteDetailDocument(_InfoFile, page.bytes);
+    } catch (const DocumentWriteError& error) {
+        // The panel keeps the page it shows; the user learns why nothing changed.
+        common::ShowError(this, QString::fromUtf8(error.what()));
+        return;
+    }
     NavigateInfo(_InfoFile);
 }
 

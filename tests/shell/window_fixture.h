@@ -41,6 +41,19 @@ protected:
         return *form;
     }
 
+    // A small estimate: two chapters, a nested paragraph, three lines.
+    QString WriteEstimate(const QString& name)
+    {
+        return Write(root.filePath(name),
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CUF><PROJECTGEGEVENS PROJECTNAAM=\"Proef\"/>"
+                     "<BEGROTING><BUNDELING CODE=\"21\" OMSCHRIJVING=\"Funderingen\">"
+                     "<BEGROTINGSREGEL CODE=\"a1\" OMSCHRIJVING=\"Beton storten\" HOEVEELHEID=\"2.5\"/>"
+                     "<BUNDELING CODE=\"21.1\" OMSCHRIJVING=\"Poeren\">"
+                     "<BEGROTINGSREGEL OMSCHRIJVING=\"Poer\"/><BEGROTINGSREGEL OMSCHRIJVING=\"Wapening\"/>"
+                     "</BUNDELING></BUNDELING><BUNDELING CODE=\"22\" OMSCHRIJVING=\"Buitenwanden\"/>"
+                     "</BEGROTING></CUF>\n");
+    }
+
     QTemporaryDir root;
     TStartEnvironment env;
     std::unique_ptr<TMainForm> form;

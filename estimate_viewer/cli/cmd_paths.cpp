@@ -1,0 +1,43 @@
+// ramiqo-cli paths: where Ramiqo keeps its working files, control files,
+// browser profile and settings file, one "name: path" per line.
+#include "estimate_viewer/cli/cli.h"
+
+#include "common/temp_folder.h"
+#include "working_files.h"
+
+namespace ramiqo::cli {
+namespace {
+
+int RunPaths(const Arguments& args)
+{
+    if (!args.Positional().isEmpty()) return UsageError(QStringLiteral("paths neemt geen bestand"));
+    QString error;
+    const QString temp = common::GetTempFolder(&error);
+    if (temp.isEmpty()) {
+        Err(error + u'\n');
+        return kExitUsage;
+    }
+    const TWorkingFiles f = MakeWorkingFiles(temp);
+    const std::pair<const char*, QString> rows[] = {
+        {"temp", f._MapTemp},
+        {"detail", f._InfoFile},
+        {"project-html", f._ExportHtmlFile},
+        {"project-csv", f._ExportCSVFile},
+        {"pdf-header", f._HtmlHeaderFile},
+        {"pdf-footer", f._HtmlFooterFile},
+        {"basket", f._ExportFile},
+        {"stop", f.StopFile},
+        {"search", f.SearchFile},
+        {"browser-profile", f.BrowserCacheFolder},
+        {"settings", RamiqoIniFile()},
+    };
+    QString out;
+    for (const auto& [name, path] : rows) out += QString::fromUtf8(name) + QStringLiteral(": ") + path + u'\n';
+    Out(out);
+    return kExitOk;
+}
+
+const Registration reg{"paths", "paths", &RunPaths};
+
+}  // namespace
+}  // namespace ramiqo::cli
