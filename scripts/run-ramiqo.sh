@@ -5,8 +5,4 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
 bash "$here/scripts/build.sh"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox ${QTWEBENGINE_CHROMIUM_FLAGS:-}"
-if [ -x "$build/bin/Ramiqo" ]; then
-  exec "$build/bin/Ramiqo" "CUFFILE=$build/bin/ZIDErez.xml" "$@"
-else
-  exec "$build/bin/ramiqo-cli" tree "$build/bin/ZIDErez.xml" "$@"
-fi
+exec "$build/bin/Ramiqo" "CUFFILE=$build/bin/ZIDErez.xml" "$@"
