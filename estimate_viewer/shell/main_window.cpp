@@ -67,6 +67,7 @@ TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(paren
     connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
 
     Initieer(env);
+    ConnectExports();
     Timer1->start();
 }
 

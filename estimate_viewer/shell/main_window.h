@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "fixed_addresses.h"
 #include "link_rules.h"
@@ -31,6 +33,7 @@ class QWidget;
 
 namespace ramiqo {
 
+class ProjectWriters;
 class TBrowserLoader;
 class TPanelPage;
 class TWaitForm;
@@ -159,6 +162,13 @@ public slots:
     // ---- external control files (main_window_control_files.cpp) ---------------
     void checkMorvel();
 
+    // ---- project exports (main_window_export.cpp) -----------------------------
+    void Button8Click();  // "Export naar Excel"
+    void Button5Click();  // "Kopiëren project"
+    // The writers of the publication pass; one for the whole run, as the
+    // element layout carries state from one pass to the next.
+    ProjectWriters& PublicationWriters();
+
 signals:
     // Emitted after each display pass that showed both trees.
     void estimateShown();
@@ -196,6 +206,8 @@ private:
     void ChapterTreeReady(const EstimateSession& session) override;
     void Repaint() override;
     void FollowInfoPanel();
+    void ConnectExports();
+    std::shared_ptr<ProjectWriters> writers_;
 
     TBrowserLoader* loader_ = nullptr;
     bool shown_ = false;
