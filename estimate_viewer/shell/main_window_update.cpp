@@ -2,11 +2,15 @@
 
 #include "main_window.h"
 
+#include "common/update_offer.h"
+
 namespace ramiqo {
 
 bool TMainForm::OfferUpdate()
 {
-    return false;
+    common::UpdateCheck check;
+    check.address = UpdateUrl;
+    return common::CheckForUpdate(this, QStringLiteral("Ramiqo"), check);
 }
 
 }  // namespace ramiqo

@@ -2,6 +2,7 @@
 // A window started in folders of its own, with the browser panels left out
 // unless a test asks for them.
 
+#include "common/update_check.h"
 #include "main_window.h"
 
 #include <QDir>
@@ -23,6 +24,17 @@ protected:
         env.ProgramFolder = root.filePath("bin");
         env.TempFolder = root.filePath("tmp") + "/";
         env.IniFile = root.filePath("config/Ramiqo/Ramiqo.ini");
+        // The vendor's site is never asked from a test.
+        previousCheck = common::SetUpdateCheckHandler([this](const common::UpdateCheck& check) {
+            askedUpdate = check.address;
+            return offerUpdate;
+        });
+    }
+
+    void TearDown() override
+    {
+        form.reset();
+        common::SetUpdateCheckHandler(previousCheck);
     }
 
     QString Write(const QString& path, const QByteArray& content)
@@ -54,6 +66,9 @@ protected:
                      "</BEGROTING></CUF>\n");
     }
 
+    bool offerUpdate = false;
+    QString askedUpdate;
+    common::UpdateCheckHandler previousCheck;
     QTemporaryDir root;
     TStartEnvironment env;
     std::unique_ptr<TMainForm> form;

@@ -87,6 +87,24 @@ TEST_F(LoadingTest, StartUpLoadShowsBothTreesWithoutDocument)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+TEST_F(LoadingTest, AcceptedUpdateOfferClosesBeforeReading)
+{
+    WriteEstimate("bin/ZIDErez.xml");
+    TMainForm& w = Start();
+    w.show();
+    offerUpdate = true;
+    dialogs.answers.push_back(QMessageBox::Yes);
+
+    w.Timer2Timer();
+
+    EXPECT_EQ(askedUpdate, w.UpdateUrl);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Update programma");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.TreeView1->model()->rowCount(), 0) << "the estimate is not read any more";
+    EXPECT_TRUE(QFile::exists(env.IniFile)) << "closing saved the settings";
+}
+
 TEST_F(LoadingTest, ChoosingADepthRebuildsTheChapterTree)
 {
     WriteEstimate("bin/ZIDErez.xml");
