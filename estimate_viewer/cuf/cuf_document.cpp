@@ -4,6 +4,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <vector>
 #include <cstring>
 
 namespace ramiqo {
@@ -74,9 +77,14 @@ CufNode CufNode::ChildElement(std::string_view name) {
 
 // ---------------------------------------------------------------------------
 // Encodings. pugixml parses UTF-8 in place; everything else is turned into
-// UTF-8 first so the DOM needs no second copy of the text.
+// UTF-8 first, inside the one buffer where possible, so a large file is never
+// held twice.
+
+void CufDocument::Text::Free::operator()(char* p) const { std::free(p); }
 
 namespace {
+
+using Text = CufDocument::Text;
 
 // Windows-1252 code points of 0x80..0x9F; the five undefined bytes map to the
 // C1 control of the same value, as the system code page does.
@@ -86,36 +94,30 @@ constexpr char16_t kCp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+char16_t Cp1252(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kCp1252High[c - 0x80] : c; }
 
-std::string FromCp1252(const std::string& in) {
-    std::string out;
-    out.reserve(in.size() + in.size() / 8);
-    for (unsigned char c : in) {
-        if (c < 0x80) out.push_back(static_cast<char>(c));
-        else if (c < 0xA0) AppendUtf8(out, kCp1252High[c - 0x80]);
-        else AppendUtf8(out, c);
+size_t Utf8Length(char16_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
+
+char* PutUtf8(char* out, char16_t cp) {
+    if (cp < 0x80) {
+        *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
     return out;
 }
 
-size_t FirstHighByte(const std::string& s) {
-    const size_t n = s.size();
-    size_t i = 0;
+// Index of the first byte with the high bit set at or after `from`; n when none.
+size_t NextHighByte(const char* s, size_t n, size_t from) {
+    size_t i = from;
     for (; i + 8 <= n; i += 8) {
         uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+        std::memcpy(&w, s + i, 8);
         if (w & 0x8080808080808080ull) break;
     }
     for (; i < n; ++i)
@@ -123,19 +125,65 @@ size_t FirstHighByte(const std::string& s) {
     return n;
 }
 
-bool IsValidUtf8From(const std::string& s, size_t i) {
-    const size_t n = s.size();
+Text Allocate(size_t size) {
+    Text t;
+    t.data.reset(static_cast<char*>(std::malloc(size ? size : 1)));
+    if (!t.data) throw std::bad_alloc();
+    t.size = size;
+    return t;
+}
+
+Text CopyBytes(const char* p, size_t n) {
+    Text t = Allocate(n);
+    if (n) std::memcpy(t.data.get(), p, n);
+    return t;
+}
+
+// Windows-1252 to UTF-8 in place: the buffer grows by what the conversion
+// adds and is filled from its end backwards, so each run of plain bytes moves
+// once and a large file is never held twice.
+void Cp1252InPlace(Text& t, size_t firstHigh) {
+    std::vector<size_t> highs;
+    size_t growth = 0;
+    for (size_t i = firstHigh; i < t.size; i = NextHighByte(t.data.get(), t.size, i + 1)) {
+        highs.push_back(i);
+        growth += Utf8Length(Cp1252(static_cast<unsigned char>(t.data.get()[i]))) - 1;
+    }
+    if (growth == 0) return;
+    char* grown = static_cast<char*>(std::realloc(t.data.get(), t.size + growth));
+    if (!grown) throw std::bad_alloc();
+    t.data.release();
+    t.data.reset(grown);
+    size_t end = t.size;      // end of the part not yet moved
+    size_t out = t.size + growth;
+    for (auto it = highs.rbegin(); it != highs.rend(); ++it) {
+        const size_t run = end - (*it + 1);
+        out -= run;
+        std::memmove(grown + out, grown + *it + 1, run);
+        char utf8[3];
+        const size_t len = static_cast<size_t>(PutUtf8(utf8, Cp1252(static_cast<unsigned char>(grown[*it]))) - utf8);
+        out -= len;
+        std::memcpy(grown + out, utf8, len);
+        end = *it;
+    }
+    t.size += growth;
+}
+
+bool IsValidUtf8From(const char* s, size_t n, size_t i) {
     while (i < n) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) { ++i; continue; }
-        int extra;
+        if (c < 0x80) {
+            i = NextHighByte(s, n, i);
+            continue;
+        }
+        size_t extra;
         char32_t cp;
         if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
         else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
         else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
         else return false;
-        if (i + static_cast<size_t>(extra) >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
+        if (i + extra >= n) return false;
+        for (size_t k = 1; k <= extra; ++k) {
             const unsigned char cc = static_cast<unsigned char>(s[i + k]);
             if ((cc & 0xC0) != 0x80) return false;
             cp = (cp << 6) | (cc & 0x3F);
@@ -143,17 +191,18 @@ bool IsValidUtf8From(const std::string& s, size_t i) {
         if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
-        i += static_cast<size_t>(extra) + 1;
+        i += extra + 1;
     }
     return true;
 }
 
 // The encoding named in the XML declaration, lower case; empty when none.
-std::string DeclaredEncoding(const std::string& s) {
-    if (s.compare(0, 5, "<?xml") != 0) return {};
-    const size_t end = s.find("?>");
-    if (end == std::string::npos || end > 1024) return {};
-    const std::string decl = s.substr(0, end);
+std::string DeclaredEncoding(const char* s, size_t n) {
+    const std::string head(s, std::min<size_t>(n, 1024));
+    if (head.compare(0, 5, "<?xml") != 0) return {};
+    const size_t end = head.find("?>");
+    if (end == std::string::npos) return {};
+    const std::string decl = head.substr(0, end);
     size_t p = decl.find("encoding");
     if (p == std::string::npos) return {};
     p = decl.find_first_of("\"'", p);
@@ -175,62 +224,73 @@ bool IsCp1252Family(const std::string& name) {
     return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return name == n; });
 }
 
-std::string FromQString(const QString& text) {
+Text FromQString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
-    return std::string(utf8.constData(), static_cast<size_t>(utf8.size()));
+    return CopyBytes(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
-std::string FromUtf16(const std::string& bytes, bool bigEndian) {
+Text FromUtf16(const char* p, size_t n, bool bigEndian) {
     QStringDecoder decoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
                            QStringConverter::Flag::Stateless);
-    return FromQString(decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return FromQString(decoder(QByteArrayView(p, static_cast<qsizetype>(n))));
+}
+
+// Turns the file's bytes into UTF-8 without byte-order mark.
+void Decode(Text& t) {
+    const char* s = t.data.get();
+    const size_t n = t.size;
+    const auto b = [&](size_t i) { return i < n ? static_cast<unsigned char>(s[i]) : 0x100u; };
+    if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
+        std::memmove(t.data.get(), s + 3, n - 3);
+        t.size -= 3;
+        return;
+    }
+    if (b(0) == 0xFF && b(1) == 0xFE) { t = FromUtf16(s + 2, n - 2, false); return; }
+    if (b(0) == 0xFE && b(1) == 0xFF) { t = FromUtf16(s + 2, n - 2, true); return; }
+    if (b(0) == 0x00 && b(1) == '<') { t = FromUtf16(s, n, true); return; }
+    if (b(0) == '<' && b(1) == 0x00) { t = FromUtf16(s, n, false); return; }
+
+    const size_t high = NextHighByte(s, n, 0);
+    if (high == n) return;  // plain ASCII reads the same in every 8-bit encoding
+
+    const std::string declared = DeclaredEncoding(s, n);
+    if (IsCp1252Family(declared)) return Cp1252InPlace(t, high);
+    if (!declared.empty() && declared != "utf-8" && declared != "utf8") {
+        QStringDecoder decoder(declared.c_str());
+        if (decoder.isValid()) {
+            const QString text = decoder(QByteArrayView(s, static_cast<qsizetype>(n)));
+            if (!decoder.hasError()) { t = FromQString(text); return; }
+        }
+    }
+    // Declared (or taken as) UTF-8. Exporters that forget the declaration write
+    // the Windows code page; such bytes are no valid UTF-8 and read as 1252.
+    if (!IsValidUtf8From(s, n, high)) Cp1252InPlace(t, high);
 }
 
 }  // namespace
 
 std::string DecodeToUtf8(std::string bytes) {
-    const auto b = [&](size_t i) { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0x100u; };
-    if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
-        bytes.erase(0, 3);
-        return bytes;
-    }
-    if (b(0) == 0xFF && b(1) == 0xFE) return FromUtf16(bytes.substr(2), false);
-    if (b(0) == 0xFE && b(1) == 0xFF) return FromUtf16(bytes.substr(2), true);
-    if (b(0) == 0x00 && b(1) == '<') return FromUtf16(bytes, true);
-    if (b(0) == '<' && b(1) == 0x00) return FromUtf16(bytes, false);
-
-    const size_t high = FirstHighByte(bytes);
-    if (high == bytes.size()) return bytes;  // plain ASCII reads the same in every 8-bit encoding
-
-    const std::string declared = DeclaredEncoding(bytes);
-    if (IsCp1252Family(declared)) return FromCp1252(bytes);
-    if (!declared.empty() && declared != "utf-8" && declared != "utf8") {
-        QStringDecoder decoder(declared.c_str());
-        if (decoder.isValid()) {
-            const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-            if (!decoder.hasError()) return FromQString(text);
-        }
-    }
-    // Declared (or taken as) UTF-8. Exporters that forget the declaration write
-    // the Windows code page; such bytes are no valid UTF-8 and read as 1252.
-    if (IsValidUtf8From(bytes, high)) return bytes;
-    return FromCp1252(bytes);
+    Text t = CopyBytes(bytes.data(), bytes.size());
+    Decode(t);
+    return std::string(t.data.get(), t.size);
 }
 
-std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {
+std::shared_ptr<CufDocument> CufDocument::Parse(Text text) {
+    Decode(text);
     auto doc = std::make_shared<CufDocument>();
-    doc->buffer_ = DecodeToUtf8(std::move(bytes));
-    if (doc->buffer_.empty()) return nullptr;
+    doc->text_ = std::move(text);
+    char* s = doc->text_.data.get();
+    const size_t n = doc->text_.size;
     // The parser passes over text outside the document element; a well-formed
     // file starts and ends with markup.
-    const size_t first = doc->buffer_.find_first_not_of(" \t\r\n");
-    const size_t last = doc->buffer_.find_last_not_of(" \t\r\n");
-    if (first == std::string::npos || doc->buffer_[first] != '<' || doc->buffer_[last] != '>') return nullptr;
+    size_t first = 0, last = n;
+    while (first < n && std::strchr(" \t\r\n", s[first]) && s[first]) ++first;
+    while (last > first && std::strchr(" \t\r\n", s[last - 1]) && s[last - 1]) --last;
+    if (first == last || s[first] != '<' || s[last - 1] != '>') return nullptr;
     // No DOCTYPE node, no entity expansion (only the five predefined entities
     // and character references are known), nothing is ever fetched.
     const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
-    const pugi::xml_parse_result result =
-        doc->doc_.load_buffer_inplace(doc->buffer_.data(), doc->buffer_.size(), options, pugi::encoding_utf8);
+    const pugi::xml_parse_result result = doc->doc_.load_buffer_inplace(s, n, options, pugi::encoding_utf8);
     if (!result) return nullptr;
     int elements = 0;
     for (pugi::xml_node c = doc->doc_.first_child(); c; c = c.next_sibling()) {
@@ -241,16 +301,19 @@ std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {
     return doc;
 }
 
+std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {
+    return Parse(CopyBytes(bytes.data(), bytes.size()));
+}
+
 std::shared_ptr<CufDocument> CufDocument::Load(const QString& path) {
     if (path.isEmpty()) return nullptr;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return nullptr;
     const qint64 size = file.size();
     if (size <= 0) return nullptr;
-    std::string bytes;
-    bytes.resize(static_cast<size_t>(size));
-    if (file.read(bytes.data(), size) != size) return nullptr;
-    return FromBytes(std::move(bytes));
+    Text text = Allocate(static_cast<size_t>(size));
+    if (file.read(text.data.get(), size) != size) return nullptr;
+    return Parse(std::move(text));
 }
 
 std::optional<IXMLCUF> GetCufRoot(CufDocument& document) {

@@ -131,8 +131,19 @@ public:
     CufDocument& operator=(const CufDocument&) = delete;
     CufDocument() = default;
 
+    // The file's text, owned by the document: parsed in place, the DOM points into it.
+    struct Text {
+        struct Free {
+            void operator()(char* p) const;
+        };
+        std::unique_ptr<char, Free> data;
+        size_t size = 0;
+    };
+
 private:
-    std::string buffer_;  // parsed in place: the DOM points into it
+    static std::shared_ptr<CufDocument> Parse(Text text);
+
+    Text text_;
     pugi::xml_document doc_;
 };
 

@@ -43,8 +43,12 @@ struct EstimateSession::Walk {
 
     void Record(const QString& kind) {
         auto& rows = session._NodeLines;
-        if (rows.size() <= static_cast<size_t>(k)) rows.resize(static_cast<size_t>(k) + 1);
-        rows[static_cast<size_t>(k)].Kind = kind;
+        if (rows.size() <= static_cast<size_t>(k)) {
+            rows.resize(static_cast<size_t>(k));
+            rows.push_back(stNodeInfo{kind, {}, {}});
+        } else {
+            rows[static_cast<size_t>(k)].Kind = kind;
+        }
         ++k;
     }
 
