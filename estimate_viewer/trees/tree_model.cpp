@@ -21,8 +21,10 @@ void EstimateTreeModel::EndRebuild() {
 }
 
 void EstimateTreeModel::RefreshAll() {
-    // Views repaint what they show; nothing below the visible rows is touched.
-    if (rowCount() > 0) emit layoutChanged();
+    // Views repaint what they show; no node moves, so persistent indexes stay.
+    if (rowCount() == 0) return;
+    emit layoutAboutToBeChanged();
+    emit layoutChanged();
 }
 
 const TreeNode* EstimateTreeModel::NodeAt(const QModelIndex& index) const {

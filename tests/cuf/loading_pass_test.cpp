@@ -222,6 +222,18 @@ TEST(LoadingPass, EmptyEstimatePublishesHeadersAndEndOnly) {
     EXPECT_EQ(rec.calls, (Strings{"csv header ", "html header", "end 3"}));
 }
 
+TEST(LoadingPass, PublicationOfAFileThatBrokeSinceDisplayCallsNoWriter) {
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"));
+    ASSERT_TRUE(s.LoadXML(false));
+    files.Write("<CUF><BEGROTING>", "begroting.xml");
+    Recorder rec;
+    EXPECT_FALSE(s.LoadXML(true, &rec));
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_TRUE(s._XMLFile.isEmpty());
+}
+
 TEST(LoadingPass, RefusedFileLeavesNoCurrentFileAndAUsableWindow) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());

@@ -107,7 +107,7 @@ TEST(TreeModel, ExposesTheTreeToViews) {
     ScratchFiles files;
     auto s = Open(files, kThreeLevels);
     EstimateTreeModel& model = s->LineTreeModel();
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(model.rowCount(), 1);
     const QModelIndex root = model.index(0, 0);
     EXPECT_EQ(model.data(root).toString(), "Begroting - Projectgegevens en totalen");
@@ -125,6 +125,8 @@ TEST(TreeModel, ExposesTheTreeToViews) {
         return role == Qt::ForegroundRole && n.IsTitel() ? QVariant(QStringLiteral("blauw")) : QVariant();
     });
     EXPECT_EQ(model.data(metsel, Qt::ForegroundRole).toString(), "blauw");
+    model.RefreshAll();
+    EXPECT_EQ(model.NodeAt(metsel), node);
     EXPECT_FALSE(model.data(root, Qt::ForegroundRole).isValid());
 
     // A new file resets the model; nothing of the old tree is reachable.
