@@ -35,10 +35,17 @@ CufNode CufNode::Child(int index) const {
     return CufNode(c);
 }
 
+// An unprefixed attribute wins over a prefixed one of the same local name:
+// exporters add their own attributes under a prefix, and those must never
+// hide the standard ones.
 static pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (LocalNameOf(a.name()) == name) return a;
-    return {};
+    pugi::xml_attribute prefixed;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        const char* full = a.name();
+        if (name == full) return a;
+        if (!prefixed && LocalNameOf(full) == name) prefixed = a;
+    }
+    return prefixed;
 }
 
 bool CufNode::HasAttribute(std::string_view name) const {

@@ -84,8 +84,10 @@ stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
     record.IsTitel = IsTitel;
     record.TITEL_NIVO = Level;
     const FieldMap& fields = IsTitel ? TitleFields() : LineFields();
-    // One pass over the attributes; the first of a name wins, as a lookup by name would.
+    // One pass over the attributes, with the outcome of a lookup by name: the
+    // first of a name wins, and an unprefixed one wins over a prefixed one.
     unsigned long long seen = 0;
+    unsigned long long seenPrefixed = 0;
     bool carriedThrough = false;
     for (pugi::xml_attribute a = node.Xml().first_attribute(); a; a = a.next_attribute()) {
         const std::string_view name = LocalNameOf(a.name());
@@ -93,7 +95,13 @@ stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
         if (it == fields.end()) continue;
         const unsigned long long bit = 1ull << it->second.index;
         if (seen & bit) continue;
-        seen |= bit;
+        const bool isPrefixed = name.data() != a.name();
+        if (isPrefixed) {
+            if (seenPrefixed & bit) continue;
+            seenPrefixed |= bit;
+        } else {
+            seen |= bit;
+        }
         record.*(it->second.field) = QString::fromUtf8(a.value());
         if (IsTitel && name == "DOORREKEN_HOEVEELHEID") carriedThrough = true;
     }

@@ -1,4 +1,5 @@
 #include "cuf/cuf_fixture.h"
+#include "estimate_viewer/trees/estimate_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST(GetArtikelInfo, NumbersStayAsWritten) {
     const stClassInfo r = Read("<x:BEGROTINGSREGEL xmlns:x=\"urn:x\" UUR_NORM=\"0.000\" HOEVEELHEID=\" 12.50 \"/>", false, 10);
     EXPECT_EQ(r.UUR_NORM, "0.000");
     EXPECT_EQ(r.HOEVEELHEID, " 12.50 ");
+}
+
+TEST(GetArtikelInfo, ExporterAttributesUnderAPrefixNeverHideStandardOnes) {
+    const stClassInfo r = Read("<BEGROTINGSREGEL xmlns:e=\"urn:e\" e:OMSCHRIJVING=\"eigen\" OMSCHRIJVING=\"standaard\" "
+                               "e:CODE=\"alleen met voorvoegsel\"/>",
+                               false, 10);
+    EXPECT_EQ(r.OMSCHRIJVING, "standaard");
+    EXPECT_EQ(r.CODE, QString::fromUtf8("alleen met voorvoegsel"));
+    auto doc = CufDocument::FromBytes("<BUNDELING xmlns:e=\"urn:e\" e:CODE=\"x\" CODE=\"21\" OMSCHRIJVING=\"F\"/>");
+    EXPECT_EQ(BundlingText(CufNode(doc->Xml().document_element())), "21 F");
 }
 
 TEST(GetArtikelData, CopiesEveryField) {
