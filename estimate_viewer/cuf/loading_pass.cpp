@@ -278,8 +278,11 @@ void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
 
 void EstimateSession::SetNivo(int index, LoadingObserver* observer) {
     _MaxLevel = index + 1;
-    LevelIndex = index;
-    if (index >= 0 && index < LevelEntries.size()) LevelListText = LevelEntries[index];
+    // Depths beyond the list (a command line may ask for them) leave the list as it is.
+    if (index >= 0 && index < LevelEntries.size()) {
+        LevelIndex = index;
+        LevelListText = LevelEntries[index];
+    }
     LoadXMLBoom(observer);
 }
 
