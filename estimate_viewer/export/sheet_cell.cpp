@@ -295,59 +295,71 @@ double FormulaOp::Value() const {
 
 void FormulaOp::SetValue(double v) { std::memcpy(&row, &v, sizeof v); }
 
-std::string FormulaText(const FormulaOp* program, std::size_t length) {
-    std::vector<std::string> stack;
+void FormulaText(const FormulaOp* program, std::size_t length, std::string& out) {
+    // The operand texts; kept between calls so that writing millions of
+    // formulas reuses their storage instead of allocating afresh.
+    thread_local std::vector<std::string> stack;
+    std::size_t top = 0;
+    auto push = [&]() -> std::string& {
+        if (top == stack.size()) stack.emplace_back();
+        std::string& s = stack[top++];
+        s.clear();
+        return s;
+    };
     for (const FormulaOp& op : std::span(program, length)) {
         switch (op.code) {
         case FormulaOp::Number: {
             char buf[32];
             auto res = std::to_chars(buf, buf + sizeof buf, op.Value());
-            stack.emplace_back(buf, res.ptr);
+            push().append(buf, res.ptr);
             break;
         }
-        case FormulaOp::Ref: {
-            std::string s;
-            AppendAddress(s, op.row, op.col, op.flags & FormulaOp::AbsRow, op.flags & FormulaOp::AbsCol);
-            stack.push_back(std::move(s));
+        case FormulaOp::Ref:
+            AppendAddress(push(), op.row, op.col, op.flags & FormulaOp::AbsRow, op.flags & FormulaOp::AbsCol);
             break;
-        }
         case FormulaOp::Range: {
-            std::string s;
+            std::string& s = push();
             AppendAddress(s, op.row, op.col, op.flags & FormulaOp::AbsRow, op.flags & FormulaOp::AbsCol);
             s.push_back(':');
             AppendAddress(s, op.row2, op.col2, op.flags & FormulaOp::AbsRow2, op.flags & FormulaOp::AbsCol2);
-            stack.push_back(std::move(s));
             break;
         }
         case FormulaOp::Neg:
-            stack.back().insert(0, "-");
+            stack[top - 1].insert(0, "-");
             break;
         case FormulaOp::Group:
-            stack.back() = "(" + stack.back() + ")";
+            stack[top - 1].insert(0, "(");
+            stack[top - 1].push_back(')');
             break;
         case FormulaOp::Sum:
         case FormulaOp::If: {
-            std::string s = op.code == FormulaOp::Sum ? "SUM(" : "IF(";
-            std::size_t first = stack.size() - op.argc;
-            for (std::size_t i = first; i < stack.size(); ++i) {
-                if (i > first) s.push_back(',');
-                s += stack[i];
+            const std::size_t first = top - op.argc;
+            std::string joined = op.code == FormulaOp::Sum ? "SUM(" : "IF(";
+            for (std::size_t i = first; i < top; ++i) {
+                if (i > first) joined.push_back(',');
+                joined += stack[i];
             }
-            s.push_back(')');
-            stack.resize(first);
-            stack.push_back(std::move(s));
+            joined.push_back(')');
+            top = first;
+            push().swap(joined);
             break;
         }
         default: {
-            std::string rhs = std::move(stack.back());
-            stack.pop_back();
-            stack.back() += OperatorText(op.code);
-            stack.back() += rhs;
+            std::string& lhs = stack[top - 2];
+            lhs += OperatorText(op.code);
+            lhs += stack[top - 1];
+            --top;
             break;
         }
         }
     }
-    return stack.empty() ? std::string() : std::move(stack.back());
+    if (top > 0) out.append(stack[top - 1]);
+}
+
+std::string FormulaText(const FormulaOp* program, std::size_t length) {
+    std::string out;
+    FormulaText(program, length, out);
+    return out;
 }
 
 std::optional<double> ReadDutchNumber(std::string_view text) {

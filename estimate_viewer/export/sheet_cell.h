@@ -41,6 +41,8 @@ struct FormulaOp {
 
 // The formula as the workbook file stores it, without the leading "=".
 std::string FormulaText(const FormulaOp* program, std::size_t length);
+// The same, appended to `out`.
+void FormulaText(const FormulaOp* program, std::size_t length, std::string& out);
 
 enum class SheetCellKind : std::uint8_t { Empty, Number, Text, Formula };
 

@@ -120,13 +120,20 @@ void WriteCell(lxw_worksheet* ws, const ProjectSheet& sheet, const std::vector<F
         Check(path, worksheet_write_number(ws, row, col, sheet.Number(slot), format));
         return;
     case SheetCellKind::Text: {
-        scratch.assign(CellText(sheet.Text(slot)));
-        Check(path, worksheet_write_string(ws, row, col, scratch.c_str(), format));
+        const std::string& text = sheet.Text(slot);
+        std::string_view cut = CellText(text);
+        const char* chars = text.c_str();
+        if (cut.size() != text.size()) {
+            scratch.assign(cut);
+            chars = scratch.c_str();
+        }
+        Check(path, worksheet_write_string(ws, row, col, chars, format));
         return;
     }
     case SheetCellKind::Formula: {
         auto program = sheet.Formula(slot);
-        scratch = FormulaText(program.data(), program.size());
+        scratch.clear();
+        FormulaText(program.data(), program.size(), scratch);
         const FormulaResult& r = slot.index < results.size() ? results[slot.index] : FormulaResult{};
         lxw_error e;
         if (r.kind == FormulaResult::Number) e = worksheet_write_formula_num(ws, row, col, scratch.c_str(), format, r.number);
