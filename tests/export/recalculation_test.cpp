@@ -363,10 +363,7 @@ TEST_F(RecalculationTest, DISABLED_SisterElementsMultiplyTheirParent) {
 }
 
 // The demo estimate shipped with the program: whatever it holds, row 2 must
-// add up all lines and every title the lines of its range. Its lines mark
-// provisional sums with "J"/"N" (STELPOST), which the document multiplies
-// like a price: column P is #VALUE! there, also in the spreadsheet program
-// the document was made for, and is left out; it takes no part in the total.
+// add up all lines and every title the lines of its range.
 TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     QFile demo(QStringLiteral(APP_OUTPUT_DIR "/ZIDErez.xml"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
@@ -374,7 +371,7 @@ TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     std::optional<Table> sheet = OpenInSpreadsheet(xlsx, true);
     ASSERT_TRUE(sheet);
     ASSERT_EQ(sheet->size(), std::size_t(kinds_.size() + 2));
-    const std::vector<Col> summed{G, H, J, L, N, R, S};
+    const std::vector<Col> summed{G, H, J, L, N, P, R, S};
     auto at = [&](std::size_t row, Col c) { return c < (*sheet)[row].size() ? Value((*sheet)[row][c]) : 0.0; };
     std::map<Col, double> all;
     for (int i = 0; i < kinds_.size(); ++i) {
