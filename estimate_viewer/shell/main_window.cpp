@@ -150,6 +150,7 @@ void TMainForm::LoadIniIntoWindow()
     // The centre column takes whatever the left column and the two panels leave.
     const int rest = std::max(ini.Width, 1400) - Panel1->width() - Panel7->width() - ini.LeftColumn;
     Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
+    leftColumn_ = ini.LeftColumn;
     _XMLFile = ini.XMLFile;
 }
 
@@ -253,7 +254,7 @@ void TMainForm::SaveIni()
     ini.Left = pos().x();
     ini.Width = width();
     ini.Height = height();
-    ini.LeftColumn = Panel5->width();
+    ini.LeftColumn = Panel5->isVisible() ? Panel5->width() : leftColumn_;
     ini.XMLFile = _XMLFile;
     // A settings file that cannot be written must never keep the window open.
     ramiqo::SaveIni(_IniFile, DesktopWidth(), ini);

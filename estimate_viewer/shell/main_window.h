@@ -210,6 +210,7 @@ private:
     std::shared_ptr<ProjectWriters> writers_;
 
     TBrowserLoader* loader_ = nullptr;
+    int leftColumn_ = 321;  // the left column's width while the window has no layout yet
     bool shown_ = false;
     bool closing_ = false;
     QString startFile_;

@@ -2,6 +2,7 @@
 
 #include "common/desktop.h"
 #include "common/dialogs.h"
+#include "common/paths.h"
 #include "estimate_viewer/trees/tree_model.h"
 #include "wait_form.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 
@@ -168,6 +170,11 @@ TEST_F(LoadingTest, CancellingTheOpenDialogReadsTheCurrentFileAgain)
     EXPECT_EQ(w._XMLFile, current);
     EXPECT_EQ(Rows(w.TreeView1).size(), 7);
     EXPECT_EQ(Rows(w.TreeView2).size(), 3) << "a new pass shows one chapter level again";
+
+    w._XMLFile.clear();
+    w.SelectXML();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].start, common::DocumentsFolder());
 }
 
 TEST_F(LoadingTest, RefusedFileLeavesNoFileAndAUsableWindow)
@@ -255,14 +262,20 @@ TEST_F(LoadingTest, SettingsRoundTripThroughARestart)
     const QString file = WriteEstimate("data/a.xml");
     {
         TMainForm& w = Start({"CUFFILE=" + file});
+        w.show();
         w.move(40, 50);
         w.resize(1500, 800);
+        w.Splitter1->setSizes({260, 500});
         w.close();
     }
     TMainForm& again = Start();
     EXPECT_EQ(again.pos(), QPoint(40, 50));
     EXPECT_EQ(again.size(), QSize(1500, 800));
     EXPECT_EQ(again._XMLFile, file);
+    again.close();  // never shown: the column width read at start is written back
+    TMainForm& third = Start();
+    third.show();
+    EXPECT_EQ(third.Panel5->width(), 260);
 
     common::SetDesktopWidthForTesting(TMainForm::DesktopWidth() + 1);
     TMainForm& otherDesktop = Start();

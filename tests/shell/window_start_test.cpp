@@ -100,6 +100,8 @@ TEST_F(StartTest, SettingsPlaceTheWindowAndNameTheLastFile)
     EXPECT_EQ(w.pos(), QPoint(30, 20));
     EXPECT_EQ(w.size(), QSize(1500, 700));
     EXPECT_EQ(w._XMLFile, last);
+    w.show();
+    EXPECT_EQ(w.Panel5->width(), 250);
 }
 
 TEST_F(StartTest, MissingLastFileFallsBackToTheDemoPath)
