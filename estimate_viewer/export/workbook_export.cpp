@@ -165,7 +165,6 @@ void WriteSheet(lxw_workbook* wb, const ProjectSheet& sheet, const std::vector<F
 
     std::string scratch;
     for (std::size_t row = 0; row < sheet.RowCount(); ++row) {
-        if (row >= LXW_ROW_MAX) break;
         auto cells = sheet.Row(row);
         const SheetRowStyle style = sheet.Style(row);
         std::size_t width = cells.size();
@@ -181,6 +180,13 @@ void WriteSheet(lxw_workbook* wb, const ProjectSheet& sheet, const std::vector<F
 }  // namespace
 
 void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const WorkbookOptions& options) {
+    // Refused rather than cut short: a workbook that silently misses rows
+    // would show wrong totals.
+    if (sheet.RowCount() > LXW_ROW_MAX)
+        throw WorkbookError(QStringLiteral("Het project heeft %1 rijen; een werkblad kan er niet meer dan %2 bevatten.")
+                                .arg(sheet.RowCount())
+                                .arg(LXW_ROW_MAX)
+                                .toStdString());
     std::vector<FormulaResult> results;
     if (options.cacheResults) results = EvaluateSheet(sheet);
 

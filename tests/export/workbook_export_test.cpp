@@ -1,0 +1,94 @@
+// The saved workbook file itself: its layout is in the file (not only in an
+// open spreadsheet), and a failed export leaves an existing file alone.
+
+#include "estimate_viewer/export/workbook_export.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <xlsxwriter.h>
+
+namespace ramiqo {
+namespace {
+
+// One part of the .xlsx package as text.
+QString Part(const QString& xlsx, const QString& part) {
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())"),
+                  xlsx, part});
+    python.waitForFinished(30000);
+    return QString::fromUtf8(python.readAllStandardOutput());
+}
+
+ProjectSheet SmallSheet() {
+    ProjectSheet s;
+    s.BeginRow(SheetRowStyle::Heading);
+    for (const char* h : {"Code", "Omschrijving", "Hoeveelheid"}) s.AddCell(h);
+    s.BeginRow(SheetRowStyle::Totals);
+    for (const char* c : {" ", "Project totalen", "=SOM(C3:C65535)"}) s.AddCell(c);
+    s.BeginRow(SheetRowStyle::Line);
+    for (const char* c : {"0012", "Regel", "2,5"}) s.AddCell(c);
+    return s;
+}
+
+TEST(WorkbookFileTest, LayoutIsSavedInTheFile) {
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP() << "python3 missing";
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
+    WriteProjectWorkbook(SmallSheet(), xlsx);
+
+    EXPECT_TRUE(Part(xlsx, "xl/workbook.xml").contains(R"(<sheet name="Algemeen")"));
+    EXPECT_TRUE(Part(xlsx, "docProps/core.xml").contains("<dc:creator>Ramiqo</dc:creator>"));
+    const QString sheet = Part(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(R"(ySplit="2")") && sheet.contains(R"(state="frozen")")) << "rows 1 and 2 frozen";
+    for (int col = 1; col <= 28; ++col) {
+        const QString tag = QStringLiteral("<col min=\"%1\" max=\"%1\"").arg(col);
+        const qsizetype at = sheet.indexOf(tag);
+        const bool hidden = at >= 0 && sheet.mid(at, sheet.indexOf('>', at) - at).contains(R"(hidden="1")");
+        EXPECT_EQ(hidden, col >= 20 && col <= 26) << "column " << col;
+    }
+    EXPECT_TRUE(sheet.contains("<f>SUM(C3:C65535)</f><v>2.5</v>")) << "formula with its result";
+    EXPECT_TRUE(sheet.contains("<is><t>0012</t></is>")) << "code kept as text";
+    // Row 1 filled from A to AB, also beyond the document's own headers.
+    EXPECT_TRUE(sheet.contains(R"(<c r="AB1" s=")"));
+    const QString styles = Part(xlsx, "xl/styles.xml");
+    for (const char* expected : {R"(formatCode="#,##0.00")", R"(formatCode="#,##0.00000")", R"(formatCode="@")",
+                                 R"(rgb="FFC0C0C0")", "<b/>"})
+        EXPECT_TRUE(styles.contains(expected)) << expected;
+}
+
+TEST(WorkbookFileTest, FailedExportKeepsTheExistingFile) {
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
+    {
+        QFile old(xlsx);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("vorige versie");
+    }
+    // More rows than a sheet holds: refused as a whole instead of cut short.
+    ProjectSheet huge;
+    huge.BeginRow(SheetRowStyle::Heading);
+    huge.AddCell("Code");
+    for (std::size_t r = 0; r < LXW_ROW_MAX; ++r) {
+        huge.BeginRow(SheetRowStyle::Line);
+        huge.AddCell("1");
+    }
+    EXPECT_THROW(WriteProjectWorkbook(huge, xlsx), WorkbookError);
+
+    QFile kept(xlsx);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "vorige versie");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.xlsx"}) << "no partial file left";
+
+    EXPECT_THROW(WriteProjectWorkbook(SmallSheet(), dir.filePath("geen-map/p.xlsx")), WorkbookError);
+}
+
+}  // namespace
+}  // namespace ramiqo
