@@ -119,15 +119,9 @@ QString ShortNumber(long double value, const RegionalSettings& rs)
     return text;
 }
 
-// Description as the document shows it: escaped, and never starting with "-".
-QString DocumentText(const QString& text)
-{
-    return SetText(EscapeHtml(text));
-}
-
 QString Unit(const QString& unit)
 {
-    return unit.isEmpty() ? QStringLiteral(" ") : EscapeHtml(unit);
+    return unit.isEmpty() ? QStringLiteral(" ") : unit;
 }
 
 QString CommentText(const QString& comment)
@@ -138,22 +132,22 @@ QString CommentText(const QString& comment)
 }
 
 // Cell forms of the document rows.
-void TitleFirst(QString& row, const QString& v)
+void TitleFirst(QString& row, QStringView v)
 {
     row += L("<tr><td class=\"Stijl2\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
-void TitleText(QString& row, const QString& v)
+void TitleText(QString& row, QStringView v)
 {
     row += L("<td class=\"Stijl2\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
-void TitleNumber(QString& row, const QString& v)
+void TitleNumber(QString& row, QStringView v)
 {
     row += L("<td class=\"Stijl4\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
 void TitleBlank(QString& row)
@@ -196,22 +190,22 @@ void PerUnit(QString& row, const char* opening, const QString& r)
     row += r;
     row += L(";0) </span></td>");
 }
-void LineFirst(QString& row, const QString& v)
+void LineFirst(QString& row, QStringView v)
 {
     row += L("<tr><td class=\"Stijl1\" valign=\"top\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
-void LineText(QString& row, const QString& v)
+void LineText(QString& row, QStringView v)
 {
     row += L("<td class=\"Stijl1\" valign=\"top\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
-void LineNumber(QString& row, const QString& v)
+void LineNumber(QString& row, QStringView v)
 {
     row += L("<td class=\"Stijl3\" valign=\"top\"><span>");
-    row += v;
+    AppendEscapedHtml(row, v);
     row += L("</span></td>");
 }
 void LineBlank(QString& row)
@@ -288,9 +282,17 @@ QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& 
 
 ProjectWriters::ProjectWriters(PublicationOptions options) : options_(std::move(options)) {}
 
-QString ProjectWriters::Number(const EstimateSession& session, const QString& text) const
+QString ProjectWriters::Number(const EstimateSession& session, const QString& text)
 {
-    return EscapeHtml(SetNumber(text, session.Settings, options_.DoPdf));
+    // Estimates repeat their rates and prices, and the table and the document
+    // convert every value of a row in turn: remember recent conversions.
+    NumberMemo& memo = numbers_[qHash(text) % numbers_.size()];
+    if (!memo.filled || memo.source != text) {
+        memo.source = text;
+        memo.result = SetNumber(text, session.Settings, options_.DoPdf);
+        memo.filled = true;
+    }
+    return memo.result;
 }
 
 void ProjectWriters::WriteHeader(const EstimateSession& session)
@@ -313,17 +315,27 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
 {
     const stProjectInfo& p = session._ProjectInfo;
     const RegionalSettings& rs = session.Settings;
-    const bool pdf = options_.DoPdf;
+    numbers_.fill({});
     csv_.Create(options_.csvFile);
     csv_.WriteLine(L(kCsvHeader));
     QString line = QStringLiteral("\tProject totalen\t\t\t\t\t\t");
-    line += SetNumber(p.LOONKOSTEN, rs, pdf) + L("\t\t");
-    line += SetNumber(p.MATERIAALKOSTEN, rs, pdf) + L("\t\t");
-    line += SetNumber(p.MATERIEELKOSTEN, rs, pdf) + L("\t\t");
-    line += SetNumber(p.ONDERAANNEMING, rs, pdf) + L("\t\t\t\t");
-    line += SetNumber(p.OVERIGE_KOSTEN, rs, pdf) + L("\t");
+    line += Number(session, p.LOONKOSTEN) + L("\t\t");
+    line += Number(session, p.MATERIAALKOSTEN) + L("\t\t");
+    line += Number(session, p.MATERIEELKOSTEN) + L("\t\t");
+    line += Number(session, p.ONDERAANNEMING) + L("\t\t\t\t");
+    line += Number(session, p.OVERIGE_KOSTEN) + L("\t");
     line += ShortNumber(ProjectTotal(p), rs);
     csv_.WriteLine(line);
+}
+
+const QString& ProjectWriters::Quantity(const stClassInfo& line)
+{
+    // The table and the document ask for the same line's quantity in turn.
+    if (!quantityOf_ || quantityOf_->first != line.HOEVEELHEID || quantityOf_->second != line.HOEVEELHEID_FACTOR) {
+        quantityOf_.emplace(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
+        quantity_ = SetHoev(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
+    }
+    return quantity_;
 }
 
 void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassInfo& d, bool IsTitel)
@@ -334,37 +346,37 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassI
     if (IsTitel) {
         AppendCsvField(line, SetText(d.TITEL_CODE));
         AppendCsvField(line, SetText(d.TITEL_OMSCHRIJVING));
-        AppendCsvField(line, SetNumber(d.TITEL_TERUGDEEL_HOEVEELHEID, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID));
         AppendCsvField(line, d.TITEL_EENHEID);
         line += L("\t\t");
-        AppendCsvField(line, SetNumber(d.TITEL_UREN, rs, pdf));
-        AppendCsvField(line, SetNumber(d.TITEL_LOONKOSTEN, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_UREN));
+        AppendCsvField(line, Number(session, d.TITEL_LOONKOSTEN));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.TITEL_MATERIAALKOSTEN, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_MATERIAALKOSTEN));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.TITEL_MATERIEELKOSTEN, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_MATERIEELKOSTEN));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.TITEL_ONDERAANNEMING, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_ONDERAANNEMING));
         line += L("\t\t\t");
-        AppendCsvField(line, SetNumber(d.TITEL_OVERIGE_KOSTEN, rs, pdf));
+        AppendCsvField(line, Number(session, d.TITEL_OVERIGE_KOSTEN));
         line += SpreadsheetTitleTotal(d, rs, pdf);
     } else {
         AppendCsvField(line, SetText(d.CODE));
         AppendCsvField(line, SetText(d.OMSCHRIJVING));
-        AppendCsvField(line, SetHoev(d.HOEVEELHEID, d.HOEVEELHEID_FACTOR));
+        AppendCsvField(line, Quantity(d));
         AppendCsvField(line, d.HOEVEELHEID_EENHEID);
-        AppendCsvField(line, SetNumber(d.UUR_NORM, rs, pdf));
-        AppendCsvField(line, SetNumber(d.UUR_TARIEF, rs, pdf));
+        AppendCsvField(line, Number(session, d.UUR_NORM));
+        AppendCsvField(line, Number(session, d.UUR_TARIEF));
         line += L("\t\t");
-        AppendCsvField(line, SetNumber(d.MATERIAALPRIJS, rs, pdf));
+        AppendCsvField(line, Number(session, d.MATERIAALPRIJS));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.MATERIEELPRIJS, rs, pdf));
+        AppendCsvField(line, Number(session, d.MATERIEELPRIJS));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.ONDERAANNEMINGSPRIJS, rs, pdf));
+        AppendCsvField(line, Number(session, d.ONDERAANNEMINGSPRIJS));
         line += QLatin1Char('\t');
-        AppendCsvField(line, SetNumber(d.STELPOST, rs, pdf));
+        AppendCsvField(line, Number(session, d.STELPOST));
         line += QLatin1Char('\t');
-        line += SetNumber(d.OVERIGE_KOSTEN, rs, pdf);
+        line += Number(session, d.OVERIGE_KOSTEN);
     }
     csv_.WriteLine(line);
 }
@@ -376,6 +388,7 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
 
     _ExcelRowNr = 0;
     written_.clear();
+    numbers_.fill({});
     if (!options_.DoPdf)
         ranges_.Prepare(session._NodeLines, session._MaxNodeLines);
 
@@ -433,16 +446,23 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     } else {
         const stProjectInfo& p = session._ProjectInfo;
         QString row = L(kTotalsRowValuesStart);
-        row += Number(session, p.UREN) + L("</span></th>");
+        AppendEscapedHtml(row, Number(session, p.UREN));
+        row += L("</span></th>");
         const QString* costs[] = {&p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN};
         for (const QString* cost : costs) {
-            row += L("<th class=\"th2\"><span>") + Number(session, *cost) + L("</span></th>");
+            row += L("<th class=\"th2\"><span>");
+            AppendEscapedHtml(row, Number(session, *cost));
+            row += L("</span></th>");
             row += L("<th class=\"th2\"><span> </span>");
         }
-        row += L("<th class=\"th2\"><span>") + Number(session, p.ONDERAANNEMING) + L("</span></th>");
+        row += L("<th class=\"th2\"><span>");
+        AppendEscapedHtml(row, Number(session, p.ONDERAANNEMING));
+        row += L("</span></th>");
         for (int i = 0; i < 3; ++i)
             row += L("<th class=\"th2\"><span> </span>");
-        row += L("<th class=\"th2\"><span>") + Number(session, p.OVERIGE_KOSTEN) + L("</span></th>");
+        row += L("<th class=\"th2\"><span>");
+        AppendEscapedHtml(row, Number(session, p.OVERIGE_KOSTEN));
+        row += L("</span></th>");
         QString total = FormatGrouped(ProjectTotal(p), 2, session.Settings);
         if (total == L("0,00") || total.isEmpty())
             total = QStringLiteral(" ");
@@ -477,11 +497,11 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
 {
     const int r = _ExcelRowNr;
     const QString rs = QString::number(r);
-    const QString code = DocumentText(d.TITEL_CODE);
-    const QString description = DocumentText(d.TITEL_OMSCHRIJVING);
+    const QString code = SetText(d.TITEL_CODE);
+    const QString description = SetText(d.TITEL_OMSCHRIJVING);
     const QString unit = Unit(d.TITEL_EENHEID);
     QString& row = row_;
-    row.clear();
+    row.resize(0);
 
     if (!options_.DoPdf) {
         const int level = TitleLevelOf(KindOf(session, r));
@@ -551,12 +571,12 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
         TitleBlank(row);
         TitleBlank(row);
         TitleNumber(row, Number(session, d.TITEL_OVERIGE_KOSTEN));
-        TitleNumber(row, EscapeHtml(SpreadsheetTitleTotal(d, session.Settings, true)));
+        TitleNumber(row, SpreadsheetTitleTotal(d, session.Settings, true));
         row += L("</tr>");
     }
 
     if (options_.DovUser) {
-        row.clear();
+        row.resize(0);
         TitleFirst(row, code);
         TitleText(row, description);
         row += L("<td class=\"Stijl1\"><span>") + CommentText(d.TITEL_COMMENTAAR) + L("</span></td>");
@@ -568,10 +588,10 @@ void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassI
 {
     const int r = _ExcelRowNr;
     const QString rs = QString::number(r);
-    const QString code = DocumentText(d.CODE);
-    const QString description = DocumentText(d.OMSCHRIJVING);
+    const QString code = SetText(d.CODE);
+    const QString description = SetText(d.OMSCHRIJVING);
     QString& row = row_;
-    row.clear();
+    row.resize(0);
 
     if (options_.DovUser) {
         LineFirst(row, code);
@@ -582,7 +602,7 @@ void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassI
     }
 
     const QString unit = Unit(d.HOEVEELHEID_EENHEID);
-    const QString quantity = EscapeHtml(SetHoev(d.HOEVEELHEID, d.HOEVEELHEID_FACTOR));
+    const QString quantity = Quantity(d);
     LineFirst(row, code);
     LineText(row, description);
     if (!options_.DoPdf) {

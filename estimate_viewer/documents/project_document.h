@@ -9,6 +9,10 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
+#include <utility>
+
 namespace ramiqo {
 
 struct PublicationOptions {
@@ -79,7 +83,8 @@ public:
 private:
     void WriteTitleRow(const EstimateSession& session, const stClassInfo& data);
     void WriteLineRow(const EstimateSession& session, const stClassInfo& data);
-    QString Number(const EstimateSession& session, const QString& text) const;
+    QString Number(const EstimateSession& session, const QString& text);
+    const QString& Quantity(const stClassInfo& line);
 
     PublicationOptions options_;
     TextFile html_;
@@ -87,6 +92,14 @@ private:
     TitleRanges ranges_;
     std::vector<Range> written_;  // by row, formula mode
     QString row_;                 // reused for every row
+    std::optional<std::pair<QString, QString>> quantityOf_;
+    QString quantity_;
+    struct NumberMemo {
+        bool filled = false;
+        QString source;
+        QString result;
+    };
+    std::array<NumberMemo, 64> numbers_;
 };
 
 // The CSV cell of a title's total: TITEL_TOTAAL_KOSTEN holds the regional

@@ -49,8 +49,18 @@ void TextFile::Create(const QString& path)
     file_.setFileName(path);
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         Fail("kan niet worden aangemaakt");
-    buffer_.clear();
+    buffer_.resize(0);
     buffer_.reserve(kFlushAt + 4096);
+}
+
+void TextFile::FlushIfFull()
+{
+    if (buffer_.size() < kFlushAt)
+        return;
+    if (file_.write(buffer_) != buffer_.size())
+        Fail("kan niet worden geschreven");
+    // Keeps the buffer's memory for the next rows.
+    buffer_.resize(0);
 }
 
 void TextFile::WriteRaw(const QByteArray& bytes)
@@ -58,24 +68,21 @@ void TextFile::WriteRaw(const QByteArray& bytes)
     if (!file_.isOpen())
         Fail("is niet geopend");
     buffer_.append(bytes);
-    if (buffer_.size() >= kFlushAt) {
-        if (file_.write(buffer_) != buffer_.size())
-            Fail("kan niet worden geschreven");
-        buffer_.clear();
-    }
+    FlushIfFull();
 }
 
 void TextFile::WriteLine(QStringView line)
 {
     if (!file_.isOpen())
         Fail("is niet geopend");
-    buffer_.append(line.toUtf8());
-    buffer_.append(kLineEnd);
-    if (buffer_.size() >= kFlushAt) {
-        if (file_.write(buffer_) != buffer_.size())
-            Fail("kan niet worden geschreven");
-        buffer_.clear();
-    }
+    // Encodes straight into the buffer: no text of its own per row.
+    const qsizetype start = buffer_.size();
+    buffer_.resize(start + utf8_.requiredSpace(line.size()) + 2);
+    char* end = utf8_.appendToBuffer(buffer_.data() + start, line);
+    *end++ = '\r';
+    *end++ = '\n';
+    buffer_.resize(end - buffer_.constData());
+    FlushIfFull();
 }
 
 void TextFile::WriteLine(const char* line)

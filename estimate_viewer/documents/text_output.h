@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 
 #include <stdexcept>
@@ -50,8 +51,10 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what);
+    void FlushIfFull();
     QFile file_;
     QByteArray buffer_;
+    QStringEncoder utf8_{QStringEncoder::Utf8};
 };
 
 // Writes a finished document in one go (create, write, close).
