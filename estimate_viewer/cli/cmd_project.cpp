@@ -14,7 +14,9 @@ constexpr char kElementWarning[] =
     "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet "
     "voorzien.\r\nDe functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.";
 
-constexpr int kExitWriteFailed = 3;
+// Same status as the other subcommands that give the element warning.
+constexpr int kExitElement = 3;
+constexpr int kExitWriteFailed = 4;
 
 int RunProject(const Arguments& args)
 {
@@ -42,8 +44,10 @@ int RunProject(const Arguments& args)
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
     // Only the spreadsheet export takes element estimates.
-    if (session->IsElement && caller != QLatin1StringView("excel"))
-        return Refuse(QString::fromUtf8(kElementWarning));
+    if (session->IsElement && caller != QLatin1StringView("excel")) {
+        Err(QString::fromUtf8(kElementWarning) + QLatin1Char('\n'));
+        return kExitElement;
+    }
 
     ProjectWriters writers(options);
     writers._DoTitelReken = caller == QLatin1StringView("excel");

@@ -72,7 +72,7 @@ TEST(CliProject, WritesTheFilesAsTheNamedCallerDoes)
     EXPECT_EQ(Cli({"project", file, "--html", html}).status, 1);
     EXPECT_EQ(Cli({"project", file, "--html", html, "--csv", csv, "--for", "word"}).status, 1);
     const CliRun unwritable = Cli({"project", file, "--html", estimate.File(QStringLiteral("nee/p.html")), "--csv", csv});
-    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_EQ(unwritable.status, 4);
     EXPECT_TRUE(unwritable.err.contains("nee/p.html"));
 }
 
@@ -84,7 +84,7 @@ TEST(CliProject, ElementEstimateOnlyForTheSpreadsheet)
     const QString csv = estimate.File(QStringLiteral("p.csv"));
     for (const char* caller : {"pdf", "copy"}) {
         const CliRun run = Cli({"project", file, "--html", html, "--csv", csv, "--for", caller});
-        EXPECT_EQ(run.status, 2) << caller;
+        EXPECT_EQ(run.status, 3) << caller;
         EXPECT_TRUE(run.err.startsWith("Het gekozen CUF bevat een elementen begroting.")) << caller;
     }
     const CliRun excel = Cli({"project", file, "--html", html, "--csv", csv, "--for", "excel"});
