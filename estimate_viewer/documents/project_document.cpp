@@ -389,8 +389,11 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     _ExcelRowNr = 0;
     written_.clear();
     numbers_.fill({});
+    // The ranges look ahead of the row being written. They are laid out from
+    // the document this pass has just opened, not from the rows the previous
+    // pass left behind: the file may have changed on disk since it was opened.
     if (!options_.DoPdf)
-        ranges_.Prepare(session._NodeLines, session._MaxNodeLines);
+        ranges_.Prepare(RowLevels(session._Begroting));
 
     html_.Create(options_.htmlFile);
     html_.WriteLine(kXhtmlDoctype);

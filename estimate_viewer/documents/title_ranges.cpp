@@ -1,6 +1,6 @@
 #include "estimate_viewer/documents/title_ranges.h"
 
-#include <algorithm>
+#include <optional>
 
 namespace ramiqo {
 
@@ -12,14 +12,14 @@ int TitleLevelOf(const QString& kind)
     return digit >= u'1' && digit <= u'5' ? digit - u'0' : 0;
 }
 
-void TitleRanges::Prepare(const std::vector<stNodeInfo>& nodeLines, int maxNodeLines)
+void TitleRanges::Prepare(const std::vector<int>& levels)
 {
-    end_ = std::clamp(maxNodeLines, kFirstItemRow, static_cast<int>(std::max<size_t>(nodeLines.size(), kFirstItemRow)));
+    end_ = kFirstItemRow + static_cast<int>(levels.size());
     next_.assign(static_cast<size_t>(end_ - kFirstItemRow), {0, 0, 0, 0, 0});
     std::array<int, 5> next{0, 0, 0, 0, 0};
     for (int row = end_ - 1; row >= kFirstItemRow; --row) {
         next_[static_cast<size_t>(row - kFirstItemRow)] = next;
-        const int level = TitleLevelOf(nodeLines[static_cast<size_t>(row)].Kind);
+        const int level = levels[static_cast<size_t>(row - kFirstItemRow)];
         if (level > 0) {
             // This title ends the ranges of every title of its level or deeper before it.
             for (int k = level; k <= 5; ++k)
@@ -34,6 +34,44 @@ int TitleRanges::LastRow(int row, int level) const
         return kLastSheetRow;
     const int following = next_[static_cast<size_t>(row - kFirstItemRow)][static_cast<size_t>(level - 1)];
     return following == 0 ? kLastSheetRow : following - 1;
+}
+
+namespace {
+
+bool Named(const CufNode& node, std::string_view name)
+{
+    return node.IsElement() && node.LocalName() == name;
+}
+
+void WalkBundling(const CufNode& bundling, int level, std::vector<int>& levels)
+{
+    for (CufNode child = bundling.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (Named(child, "BUNDELING")) {
+            levels.push_back(level + 1);
+            if (level + 1 < 5)
+                WalkBundling(child, level + 1, levels);
+        } else if (Named(child, "BEGROTINGSREGEL")) {
+            const std::optional<QString> description = child.Attribute("OMSCHRIJVING");
+            if (!description || !description->isEmpty())
+                levels.push_back(0);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<int> RowLevels(const CufNode& begroting)
+{
+    std::vector<int> levels;
+    for (CufNode child = begroting.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (Named(child, "BEGROTINGSREGEL")) {
+            levels.push_back(0);
+        } else if (Named(child, "BUNDELING")) {
+            levels.push_back(1);
+            WalkBundling(child, 1, levels);
+        }
+    }
+    return levels;
 }
 
 }  // namespace ramiqo

@@ -3,6 +3,7 @@
 // row t covers rows t+1 up to one before the next title of level k or higher,
 // or up to row 65535 when none follows.
 
+#include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/records.h"
 
 #include <QString>
@@ -18,12 +19,12 @@ inline constexpr int kFirstItemRow = 3;
 // 1..5 for "Titel1".."Titel5", 0 for every other kind.
 int TitleLevelOf(const QString& kind);
 
-// The ranges of one publication pass, worked out once from the row table as
-// the previous pass over the same file left it (rows 3 to maxNodeLines - 1),
-// in one backward sweep instead of a rescan per title row.
+// The ranges of one publication pass, worked out once from the title levels
+// of rows 3, 4, ... (0 for a line) in one backward sweep instead of a rescan
+// of all rows per title row.
 class TitleRanges {
 public:
-    void Prepare(const std::vector<stNodeInfo>& nodeLines, int maxNodeLines);
+    void Prepare(const std::vector<int>& levels);
 
     // Last row of the range of a level-`level` title standing at `row`. Rows
     // the table did not cover get the open end.
@@ -35,5 +36,11 @@ private:
     // at most k, for k = 1..5 (index k - 1); 0 when none follows.
     std::vector<std::array<int, 5>> next_;
 };
+
+// Title level of every row the loading pass will give this BEGROTING, in
+// walk order from row 3 (0 for a line), by the pass's own rules: lines inside
+// a bundling with an empty description are skipped, and nothing inside a
+// level-5 bundling is taken.
+std::vector<int> RowLevels(const CufNode& begroting);
 
 }  // namespace ramiqo

@@ -68,6 +68,14 @@ public:
         session_->LoadXMLBoom();
     }
 
+    // Changes the file on disk without opening it again.
+    void Replace(const QString& body)
+    {
+        QFile file(path_);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("<CUF><BEGROTING>%1</BEGROTING></CUF>").arg(body).toUtf8());
+    }
+
     EstimateSession& Session() { return *session_; }
     QString File(const QString& name) const { return dir_.filePath(name); }
 

@@ -313,6 +313,13 @@ TEST(TitleRanges, ComputedInTheCommentLayoutToo)
     ExpectRangesAsRescan(estimate, true);
 }
 
+TEST(TitleRanges, FollowTheFileWhenItChangedSinceItWasOpened)
+{
+    Estimate estimate(RandomNesting(11, 300));
+    estimate.Replace(RandomNesting(12, 350));
+    ExpectRangesAsRescan(estimate, false);
+}
+
 TEST(TitleRanges, RowsBeyondTwentyThousand)
 {
     constexpr int kLines = 20100;
