@@ -2,6 +2,7 @@
 
 #include "browser_panels.h"
 #include "command_line.h"
+#include "navigation.h"
 #include "ramiqo_ini.h"
 #include "common/desktop.h"
 #include "common/dialogs.h"
@@ -68,6 +69,7 @@ TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(paren
 
     Initieer(env);
     ConnectExports();
+    Navigation = new TNavigation(this);
     Timer1->start();
 }
 

@@ -35,6 +35,7 @@ namespace ramiqo {
 
 class ProjectWriters;
 class TBrowserLoader;
+class TNavigation;
 class TPanelPage;
 class TWaitForm;
 
@@ -123,6 +124,8 @@ public:
     QTimer* Timer2 = nullptr;  // one-shot start-up load
     QTimer* Timer3 = nullptr;  // browser creation retry
     TWaitForm* WaitForm = nullptr;
+    // Trees, search, line basket and control files (navigation.cpp).
+    TNavigation* Navigation = nullptr;
 
     // The node selected in the line tree, or null.
     const TreeNode* SelectedLine();

@@ -1,12 +1,13 @@
 // Control files another program writes to steer the viewer.
 
 #include "main_window.h"
+#include "navigation.h"
 
 namespace ramiqo {
 
 void TMainForm::checkMorvel()
 {
-    // Nothing is polled yet.
+    if (Navigation) Navigation->CheckMorvel();
 }
 
 }  // namespace ramiqo
