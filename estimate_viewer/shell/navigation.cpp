@@ -2,7 +2,6 @@
 
 #include "main_window.h"
 #include "common/dialogs.h"
-#include "estimate_viewer/documents/detail_document.h"
 #include "estimate_viewer/export/project_export.h"
 
 #include <QApplication>
@@ -220,11 +219,9 @@ void TNavigation::Write2Csv(bool DoBouwdeel)
             form_->Button4->setEnabled(true);
             return;
         }
-        if (!record)
+        // _PostRegels: the lines the page of this building part listed when it was rendered.
+        if (!basket_.WriteBuildingPart(record, form_->_PostRegels, header))
             return;
-        // The lines the rendered page listed: those directly under this bundling.
-        const PostRegels lines = GetPostRegels(form_->Session, node->Element());
-        basket_.WriteBuildingPart(record, lines.lines, header);
         form_->_BasketCounter = basket_.Counter();
     } catch (const BasketError& error) {
         common::ShowError(form_, QString::fromStdString(error.what()));
