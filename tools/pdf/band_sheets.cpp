@@ -114,10 +114,10 @@ QString BandSheetsHtml(const SheetLayout& layout, const QUrl& header, const QUrl
     for (int page = firstPage; page <= lastPage; ++page) {
         const QString query = BandQuery(page, pageCount, facts);
         html += QStringLiteral("<div class=\"sheet\">");
-        if (layout.headerMm > 0)
+        if (!header.isEmpty() && layout.headerMm > 0)
             html += QStringLiteral("<iframe class=\"head\" scrolling=\"no\" src=\"%1\"></iframe>")
                         .arg(FrameSource(header, query));
-        if (layout.footerMm > 0)
+        if (!footer.isEmpty() && layout.footerMm > 0)
             html += QStringLiteral("<iframe class=\"foot\" scrolling=\"no\" src=\"%1\"></iframe>")
                         .arg(FrameSource(footer, query));
         html += QStringLiteral("</div>\n");

@@ -45,6 +45,7 @@ QString BandQuery(int page, int pageCount, const DocumentFacts& facts);
 // One HTML document whose printed pages, one per paper sheet, carry the header and footer
 // of the pages firstPage to lastPage, each loaded with its own query string. It is printed
 // with zero margins on the paper size of the layout and laid over the document's pages.
+// An empty address leaves that band out.
 QString BandSheetsHtml(const SheetLayout& layout, const QUrl& header, const QUrl& footer,
                        int firstPage, int lastPage, int pageCount, const DocumentFacts& facts);
 

@@ -37,9 +37,8 @@ QPDFObjectHandle OwnXObjects(QPDFPageObjectHelper& page)
     return xobjects;
 }
 
-void LayOver(QPDF& target, QPDFPageObjectHelper& page, QPDFPageObjectHelper& band)
+void LayOver(QPDF& target, QPDFPageObjectHelper& page, QPDFObjectHandle form)
 {
-    QPDFObjectHandle form = target.copyForeignObject(band.getFormXObjectForPage());
     QPDFObjectHandle xobjects = OwnXObjects(page);
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     int suffix = 0;
@@ -60,23 +59,34 @@ int CountPdfPages(const QByteArray& pdf)
     return static_cast<int>(QPDFPageDocumentHelper(*document).getAllPages().size());
 }
 
-QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArray>& bandBatches)
+QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArray>& bandBatches,
+                             const QByteArray& everyPage)
 {
     auto document = OpenPdf("document", body);
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*document).getAllPages();
 
     // The band documents must outlive the writing: copied objects read their data lazily.
     std::vector<std::unique_ptr<QPDF>> bandDocuments;
+    if (!everyPage.isEmpty()) {
+        bandDocuments.push_back(OpenPdf("bands", everyPage));
+        std::vector<QPDFPageObjectHelper> shared = QPDFPageDocumentHelper(*bandDocuments.back()).getAllPages();
+        if (shared.size() != 1)
+            throw std::runtime_error("de vaste kop- en voettekst beslaat niet precies een pagina");
+        QPDFObjectHandle form = document->copyForeignObject(shared.front().getFormXObjectForPage());
+        for (QPDFPageObjectHelper& page : pages)
+            LayOver(*document, page, form);
+    }
+
     size_t next = 0;
     for (const QByteArray& batch : bandBatches) {
         bandDocuments.push_back(OpenPdf("bands", batch));
         for (QPDFPageObjectHelper& band : QPDFPageDocumentHelper(*bandDocuments.back()).getAllPages()) {
             if (next >= pages.size())
                 throw std::runtime_error("meer kop- en voettekstpagina's dan documentpagina's");
-            LayOver(*document, pages[next++], band);
+            LayOver(*document, pages[next++], document->copyForeignObject(band.getFormXObjectForPage()));
         }
     }
-    if (next != pages.size())
+    if (!bandBatches.empty() && next != pages.size())
         throw std::runtime_error("minder kop- en voettekstpagina's dan documentpagina's");
 
     QPDFWriter writer(*document);

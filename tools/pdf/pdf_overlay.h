@@ -11,8 +11,10 @@ int CountPdfPages(const QByteArray& pdf);
 
 // Lays the pages of the band batches, taken in order as one run of pages, over the pages
 // of body: band page i goes on body page i, at the same place on the paper. The run must
-// have exactly as many pages as body. Returns the merged PDF; throws std::exception on
-// malformed input or a page-count mismatch.
-QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArray>& bandBatches);
+// have exactly as many pages as body, or be empty. The single page of everyPage, when
+// given, goes on every page as one shared object. Returns the merged PDF; throws
+// std::exception on malformed input or a page-count mismatch.
+QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArray>& bandBatches,
+                             const QByteArray& everyPage = {});
 
 }  // namespace ramiqo::pdf

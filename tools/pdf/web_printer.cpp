@@ -144,6 +144,22 @@ bool ReferencesScriptLibrary(const QUrl& document)
     return reference.match(head).hasMatch();
 }
 
+// A band page without scripts looks the same on every page, so one printed copy serves
+// them all. Anything that is not a readable local file is treated as scripted.
+bool VariesPerPage(const QUrl& band)
+{
+    if (band.isEmpty())
+        return false;
+    if (!band.isLocalFile())
+        return true;
+    QFile file(band.toLocalFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    static const QRegularExpression scripted(QStringLiteral("<script|\\son[a-z]+\\s*=|javascript:"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return scripted.match(QString::fromLatin1(file.readAll())).hasMatch();
+}
+
 class BrowserPage {
 public:
     explicit BrowserPage(QWebEngineProfile* profile)
@@ -367,15 +383,31 @@ public:
         try {
             const int pageCount = CountPdfPages(*printed);
             Trace("pages counted");
+            const QString failed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
+            const bool headerVaries = VariesPerPage(header);
+            const bool footerVaries = VariesPerPage(footer);
+            const QUrl perPageHeader = headerVaries ? header : QUrl();
+            const QUrl perPageFooter = footerVaries ? footer : QUrl();
             std::vector<QByteArray> batches;
-            for (int first = 1; first <= pageCount; first += kBandPagesPerBatch) {
-                const int last = std::min(pageCount, first + kBandPagesPerBatch - 1);
-                auto batch = PrintBands(sheets, header, footer, first, last, pageCount);
-                if (!batch)
-                    return {std::nullopt, QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.")};
-                batches.push_back(std::move(*batch));
+            if (!perPageHeader.isEmpty() || !perPageFooter.isEmpty()) {
+                for (int first = 1; first <= pageCount; first += kBandPagesPerBatch) {
+                    const int last = std::min(pageCount, first + kBandPagesPerBatch - 1);
+                    auto batch = PrintBands(sheets, perPageHeader, perPageFooter, first, last, pageCount);
+                    if (!batch)
+                        return {std::nullopt, failed};
+                    batches.push_back(std::move(*batch));
+                }
             }
-            return {LayBandsOverPages(*printed, batches), {}};
+            const QUrl onceHeader = headerVaries ? QUrl() : header;
+            const QUrl onceFooter = footerVaries ? QUrl() : footer;
+            QByteArray everyPage;
+            if (!onceHeader.isEmpty() || !onceFooter.isEmpty()) {
+                auto once = PrintBands(sheets, onceHeader, onceFooter, 1, 1, pageCount);
+                if (!once)
+                    return {std::nullopt, failed};
+                everyPage = std::move(*once);
+            }
+            return {LayBandsOverPages(*printed, batches, everyPage), {}};
         } catch (const std::exception& error) {
             return {std::nullopt, QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
                                       .arg(QString::fromLocal8Bit(error.what()))};
