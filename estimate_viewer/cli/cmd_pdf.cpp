@@ -1,0 +1,87 @@
+// ramiqo-cli pdf FILE OUT.pdf: "Publiceren naar PDF" without dialogs, for batch use. The
+// working files go to a private folder that is removed afterwards; the renderer is the
+// one beside ramiqo-cli. An element estimate is refused with the window's warning.
+#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/pdf_publication.h"
+#include "estimate_viewer/export/project_export.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace ramiqo::cli {
+namespace {
+
+constexpr int kExitElement = 3;
+constexpr int kExitNotWritten = 4;
+
+// The folder of ramiqo-cli itself; the framework runs without an application object.
+QString ProgramFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+}
+
+void RunAndWait(const QString& program, const QString& parameters)
+{
+    QProcess renderer;
+    renderer.setProgram(program);
+    renderer.setArguments(QProcess::splitCommand(parameters));
+    renderer.setStandardOutputFile(QProcess::nullDevice());
+    // The renderer's own message says why a PDF could not be made.
+    renderer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    renderer.start();
+    renderer.waitForFinished(-1);
+}
+
+int RunPdf(const Arguments& args)
+{
+    const QStringList files = args.Positional();
+    if (files.size() != 2)
+        return UsageError(QStringLiteral("geef een CUF-bestand en een .pdf-bestand"));
+    auto session = OpenEstimate(files[0], args.Settings());
+    if (!session)
+        return Refuse(QString::fromUtf8(kCufRefusal));
+    if (session->IsElement) {
+        Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
+        return kExitElement;
+    }
+
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        Err(QStringLiteral("Geen tijdelijke map beschikbaar: %1\n").arg(work.errorString()));
+        return kExitNotWritten;
+    }
+    PublicationOptions options;
+    options.htmlFile = work.filePath(QStringLiteral("CufProject00.html"));
+    options.csvFile = work.filePath(QStringLiteral("CufProject00.csv"));
+    options.headerFile = work.filePath(QStringLiteral("CufHeader00.html"));
+    options.footerFile = work.filePath(QStringLiteral("CufFooter00.html"));
+    ProjectWriters writers(options);
+    const QString pdf = QDir::current().absoluteFilePath(files[1]);
+    const QString renderer = PdfRendererPath(ProgramFolder());
+    try {
+        switch (PublishPdf(*session, writers, pdf, renderer, &RunAndWait)) {
+        case PdfResult::Published: return kExitOk;
+        case PdfResult::Refused: return Refuse(QString::fromUtf8(kCufRefusal));
+        case PdfResult::RendererMissing:
+            Err(QStringLiteral("Het programma %1 ontbreekt.\n").arg(renderer));
+            return kExitNotWritten;
+        case PdfResult::NotWritten:
+            Err(QStringLiteral("Het PDF-bestand is niet gemaakt: %1\n").arg(pdf));
+            return kExitNotWritten;
+        }
+    } catch (const std::exception& error) {
+        Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
+    }
+    return kExitNotWritten;
+}
+
+const Registration reg{"pdf", "pdf FILE OUT.pdf", &RunPdf};
+
+}  // namespace
+}  // namespace ramiqo::cli

@@ -1,0 +1,51 @@
+#pragma once
+// "Publiceren naar PDF" without widgets. The window (and ramiqo-cli) shows the
+// element warning and the save dialog, hands over a way to run the renderer,
+// opens the finished PDF and deletes the working files afterwards (CleanTemp).
+
+#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/project_document.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace ramiqo {
+
+// Save dialog of the publication.
+inline constexpr char kPdfFilter[] = "PDF files (*.pdf)|*.pdf";
+inline constexpr char kPdfDefaultExtension[] = "pdf";
+inline constexpr char kPdfWaitText[] = "Moment, publiceren naar pdf ....";
+// The HTML-to-PDF renderer, installed beside the programs.
+inline constexpr char kPdfRendererName[] = "ramiqo-pdf";
+
+// Proposed name: the estimate's file name without folder and extension.
+QString ProposedPdfName(const QString& xmlFile);
+// A chosen name without extension gets the default one; empty stays empty.
+QString WithPdfExtension(const QString& chosen);
+// The renderer in the program folder (a folder name with or without a trailing separator).
+QString PdfRendererPath(const QString& programFolder);
+// The renderer's parameter text; each path between double quotes, so spaces pass intact.
+QString PdfParameterText(const QString& headerFile, const QString& footerFile, const QString& documentFile,
+                         const QString& pdfFile);
+
+enum class PdfResult {
+    Published,        // the renderer wrote the PDF
+    RendererMissing,  // no renderer beside the program: nothing converted
+    NotWritten,       // the renderer ran but left no new PDF
+    Refused,          // the pass refused the file (or none is open)
+};
+
+// Runs `program` with the parameter text and returns when it has ended.
+using RunRenderer = std::function<void(const QString& program, const QString& parameters)>;
+
+// The publication after the save dialog: the publication pass in value mode (DoPdf on
+// the writers, off again afterwards), the wait text, the renderer when it is present.
+// Only a PDF this run wrote counts as published: a file left at pdfPath from before is
+// not reported as the result. The wait window is closed and the main window enabled
+// again before it returns, also when the pass throws (DocumentWriteError); the working
+// files are left for CleanTemp(true).
+PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QString& pdfPath,
+                     const QString& rendererPath, const RunRenderer& run, LoadingObserver* observer = nullptr);
+
+}  // namespace ramiqo
