@@ -156,6 +156,9 @@ public slots:
     void ShowDocument();
     void ShowInfo();  // a click in the line tree
 
+    // ---- PDF publication (main_window_pdf.cpp) --------------------------------
+    void Button11Click();
+
     // ---- browser panels and layout (main_window_browser.cpp) ----------------
     void NavigateInfo(const QString& address);
     void Button7Click();

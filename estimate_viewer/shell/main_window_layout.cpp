@@ -177,6 +177,7 @@ void TMainForm::BuildSecondBar()
     Kopirenproject1 = PopupMenu1->addAction(QStringLiteral("Kopiëren project"));
     Kopirenproject1->setObjectName(QStringLiteral("Kopirenproject1"));
     Button11->setMenu(PopupMenu1);
+    connect(Button11, &QToolButton::clicked, this, &TMainForm::Button11Click);
 
     Button8 = new QPushButton(QStringLiteral("Export naar Excel"), Panel4);
     Button8->setObjectName(QStringLiteral("Button8"));

@@ -1,0 +1,125 @@
+// Button11, "Publiceren naar PDF", with a stand-in renderer in the program folder.
+
+#include "window_fixture.h"
+
+#include "common/dialogs.h"
+
+#include <QFileInfo>
+
+namespace ramiqo {
+namespace {
+
+const QByteArray kEstimate =
+    "<?xml version=\"1.0\"?><CUF><PROJECTGEGEVENS PROJECTNAAM=\"School\"/><BEGROTING>"
+    "<BEGROTINGSREGEL OMSCHRIJVING=\"Bouwplaats\" HOEVEELHEID=\"1\"/></BEGROTING></CUF>";
+const QByteArray kElementEstimate =
+    "<?xml version=\"1.0\"?><CUF><PROJECTGEGEVENS/><BEGROTING>"
+    "<BUNDELING CODE=\"21\" OMSCHRIJVING=\"Funderingen\" DOORREKEN_HOEVEELHEID=\"2\">"
+    "<BEGROTINGSREGEL OMSCHRIJVING=\"Beton\"/></BUNDELING></BEGROTING></CUF>";
+
+// Records its arguments and writes the PDF it is asked for, as the renderer does.
+const QByteArray kStandInRenderer =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments.txt\"\n"
+    "for last; do :; done\n"
+    "printf '%%PDF-1.4\\n' > \"$last\"\n";
+
+class PublishTest : public testing_support::WindowFixture {
+protected:
+    TMainForm& Loaded(const QByteArray& estimate)
+    {
+        TMainForm& w = Start();
+        w._XMLFile = Write(root.filePath("data/Mijn begroting.xml"), estimate);
+        w.LoadDisplayPass();
+        return w;
+    }
+    void InstallRenderer()
+    {
+        const QString path = Write(root.filePath("bin/ramiqo-pdf"), kStandInRenderer);
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    QStringList RendererArguments()
+    {
+        QFile f(root.filePath("bin/arguments.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(PublishTest, PublishesOpensThePdfAndCleansUp)
+{
+    InstallRenderer();
+    TMainForm& w = Loaded(kEstimate);
+    Write(w._InfoFile, "detail");
+    common::DialogRecorder dialogs;
+    const QString pdf = root.filePath("uit map/rapport");
+    QDir().mkpath(root.filePath("uit map"));
+    dialogs.fileAnswers.push_back(pdf);
+
+    w.Button11Click();
+
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs.fileRequests[0].filter, "PDF files (*.pdf)|*.pdf");
+    EXPECT_EQ(dialogs.fileRequests[0].start, "Mijn begroting");
+    EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w._HtmlHeaderFile,
+                                                "--footer-html", w._HtmlFooterFile, "--load-error-handling",
+                                                "ignore", w._ExportHtmlFile, pdf + ".pdf"}));
+    EXPECT_EQ(dialogs.openedUrls, (std::vector<QUrl>{QUrl::fromLocalFile(pdf + ".pdf")}));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(QFileInfo::exists(w._ExportHtmlFile));
+    EXPECT_FALSE(QFileInfo::exists(w._ExportCSVFile));
+    EXPECT_TRUE(QFileInfo::exists(w._InfoFile)) << "the detail document stays";
+    EXPECT_FALSE(w.DoPdf);
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+}
+
+TEST_F(PublishTest, ElementEstimateIsRefusedBeforeTheDialog)
+{
+    InstallRenderer();
+    TMainForm& w = Loaded(kElementEstimate);
+    ASSERT_TRUE(w.IsElement);
+    common::DialogRecorder dialogs;
+
+    w.Button11Click();
+
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Waarschuwing");
+    EXPECT_EQ(dialogs.messages[0].text, w.Elementinfostring);
+    EXPECT_TRUE(dialogs.fileRequests.empty());
+    EXPECT_TRUE(RendererArguments().isEmpty());
+}
+
+TEST_F(PublishTest, CancelledDialogRunsNothing)
+{
+    InstallRenderer();
+    TMainForm& w = Loaded(kEstimate);
+    common::DialogRecorder dialogs;  // no answer queued: cancelled
+
+    w.Button11Click();
+
+    EXPECT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(RendererArguments().isEmpty());
+    EXPECT_TRUE(dialogs.openedUrls.empty());
+    EXPECT_FALSE(w.DoPdf);
+}
+
+// An old file of the chosen name is not passed off as the new publication.
+TEST_F(PublishTest, MissingRendererOpensNoOldPdfAndSaysSo)
+{
+    TMainForm& w = Loaded(kEstimate);
+    const QString pdf = Write(root.filePath("oud.pdf"), "%PDF old");
+    common::DialogRecorder dialogs;
+    dialogs.fileAnswers.push_back(pdf);
+
+    w.Button11Click();
+
+    EXPECT_TRUE(dialogs.openedUrls.empty());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains("ramiqo-pdf"));
+    EXPECT_FALSE(QFileInfo::exists(w._ExportHtmlFile));
+    EXPECT_FALSE(w.DoPdf);
+}
+
+}  // namespace
+}  // namespace ramiqo
