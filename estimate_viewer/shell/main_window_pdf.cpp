@@ -36,15 +36,7 @@ void TMainForm::Button11Click()
     } finish{this};
     DoPdf = true;
 
-    PublicationOptions options;
-    options.htmlFile = _ExportHtmlFile;
-    options.csvFile = _ExportCSVFile;
-    options.headerFile = _HtmlHeaderFile;
-    options.footerFile = _HtmlFooterFile;
-    options.DovUser = DovUser;
-    options.baseUrl = BaseUrl;
-    options.creditText = VendorCredit;
-    ProjectWriters writers(options);
+    ProjectWriters& writers = PublicationWriters();
     const auto run = [this](const QString& program, const QString& parameters) {
         common::RunHiddenAndWait(this, program, parameters);
     };
