@@ -12,6 +12,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -107,6 +108,23 @@ public:
 // The bundled library, wrapped so that it starts on first use of "jQuery" or "$". It cannot
 // start at document creation: it needs the document element, which does not exist yet. A
 // copy that does arrive from elsewhere replaces it through the setter.
+// Band pages load once per printed page. A resource that already failed for the first
+// copy (an image on a host that does not answer) would fail again for every page, each
+// time after a network wait, so it is not asked for again.
+class KnownFailureBlocker : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void Add(const QUrl& url) { failed_.insert(url.adjusted(QUrl::RemoveFragment)); }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        if (failed_.contains(info.requestUrl().adjusted(QUrl::RemoveFragment)))
+            info.block(true);
+    }
+
+private:
+    QSet<QUrl> failed_;
+};
+
 QString BundledLibraryScript()
 {
     QFile file(kBundledLibrary);
@@ -218,6 +236,16 @@ public:
             "document.readyState === 'complete' && (!window.jQuery || window.jQuery.isReady === true)");
         WaitUntil([&] { return Evaluate(ready).toBool(); }, kScriptTimeoutMs);
         Pause(kScriptSettleMs);
+    }
+
+    // Addresses of the images on the page that did not load.
+    QStringList FailedImages()
+    {
+        return Evaluate(QStringLiteral(
+                            "Array.prototype.filter.call(document.images, function(i){"
+                            " return i.complete && i.naturalWidth === 0 && i.src; })"
+                            ".map(function(i){ return i.src; })"))
+            .toStringList();
     }
 
     // Natural height in CSS pixels of the page laid out at the given width.
@@ -364,10 +392,14 @@ public:
         if (headerProbe) {
             headerProbe->WaitLoaded(kBandLoadTimeoutMs);
             headerPx = std::max(1.0, headerProbe->MeasureHeight(bandWidthPx));
+            for (const QString& url : headerProbe->FailedImages())
+                bandFailures_.Add(QUrl(url));
         }
         if (footerProbe) {
             footerProbe->WaitLoaded(kBandLoadTimeoutMs);
             footerPx = std::max(1.0, footerProbe->MeasureHeight(bandWidthPx));
+            for (const QString& url : footerProbe->FailedImages())
+                bandFailures_.Add(QUrl(url));
         }
         const SheetLayout sheets = MakeSheetLayout(options_.orientation, headerPx, footerPx);
 
@@ -375,6 +407,9 @@ public:
         body.FitToWidth(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()));
         std::optional<QByteArray> printed = body.Print(BodyLayout(options_, sheets));
         Trace("document printed");
+        // The loaded document shares the browser's page process with the band pages;
+        // let it go before they load, so they do not pay for its size.
+        pages_.clear();
         if (!printed)
             return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
         if (!headerProbe && !footerProbe)
@@ -452,6 +487,7 @@ private:
         // Painted over the document's pages: anything but the bands themselves must let
         // the document show through.
         page.page().setBackgroundColor(QColor(Qt::transparent));
+        page.page().setUrlRequestInterceptor(&bandFailures_);
         page.Load(QUrl::fromLocalFile(path));
         page.WaitLoaded(kBandLoadTimeoutMs);
         Trace("bands loaded");
@@ -466,6 +502,7 @@ private:
     RenderOptions options_;
     QWebEngineProfile profile_;  // off the record: nothing is stored in the user's folders
     ScriptLibraryBlocker blocker_;
+    KnownFailureBlocker bandFailures_;
     std::vector<std::unique_ptr<BrowserPage>> pages_;
     QTemporaryDir scratch_;
     DocumentFacts facts_;
