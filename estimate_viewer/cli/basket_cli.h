@@ -2,7 +2,7 @@
 // Shared by the `basket` and `bouwdeel` subcommands: node numbers as `tree`
 // lists them, and the element-estimate refusal.
 
-#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cli/publication_cli.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/export/line_basket.h"
 #include "estimate_viewer/export/project_export.h"
@@ -11,9 +11,6 @@
 #include <vector>
 
 namespace ramiqo::cli {
-
-// Exit status when an element estimate refuses the basket.
-inline constexpr int kExitElement = 3;
 
 // The line-tree node with this number (0 the root, then depth first), or
 // nullopt after the usage error has been printed into *status.
@@ -31,12 +28,6 @@ inline const TreeNode* NodeByNumber(const std::vector<const TreeNode*>& nodes, c
         return nullptr;
     }
     return nodes[static_cast<size_t>(index)];
-}
-
-inline int RefuseElement()
-{
-    Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
-    return kExitElement;
 }
 
 }  // namespace ramiqo::cli

@@ -1,7 +1,7 @@
 // ramiqo-cli copy-project FILE: the clipboard text of "Kopiëren project" on
 // standard output (every line ended by CR LF). An element estimate is
 // refused with the window's warning on standard error, exit status 3.
-#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cli/publication_cli.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/export/project_export.h"
 
@@ -10,27 +10,16 @@
 namespace ramiqo::cli {
 namespace {
 
-constexpr int kExitElement = 3;
-constexpr int kExitWriteFailed = 4;
-
 int RunCopyProject(const Arguments& args) {
     const QStringList files = args.Positional();
     if (files.size() != 1) return UsageError(QStringLiteral("geef precies één bestand"));
     auto session = OpenEstimate(files.front(), args.Settings());
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
-    if (session->IsElement) {
-        Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
-        return kExitElement;
-    }
+    if (session->IsElement) return RefuseElement();
 
     QTemporaryDir work;
-    if (!work.isValid()) {
-        Err(QStringLiteral("Geen tijdelijke map beschikbaar: %1\n").arg(work.errorString()));
-        return kExitWriteFailed;
-    }
     PublicationOptions options;
-    options.htmlFile = work.filePath(QStringLiteral("CufProject00.html"));
-    options.csvFile = work.filePath(QStringLiteral("CufProject00.csv"));
+    if (!PrepareWorkingFiles(work, options, false)) return kExitNotWritten;
     ProjectWriters writers(options);
     QString text;
     try {
@@ -42,7 +31,7 @@ int RunCopyProject(const Arguments& args) {
     } catch (const std::exception& error) {
         Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
     }
-    return kExitWriteFailed;
+    return kExitNotWritten;
 }
 
 const Registration reg{"copy-project", "copy-project FILE", &RunCopyProject};

@@ -1,7 +1,7 @@
 // ramiqo-cli pdf FILE OUT.pdf: "Publiceren naar PDF" without dialogs, for batch use. The
 // working files go to a private folder that is removed afterwards; the renderer is the
 // one beside ramiqo-cli. An element estimate is refused with the window's warning.
-#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cli/publication_cli.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/documents/pdf_publication.h"
 #include "estimate_viewer/export/project_export.h"
@@ -14,9 +14,6 @@
 
 namespace ramiqo::cli {
 namespace {
-
-constexpr int kExitElement = 3;
-constexpr int kExitNotWritten = 4;
 
 // The folder of ramiqo-cli itself; the framework runs without an application object.
 QString ProgramFolder()
@@ -46,21 +43,13 @@ int RunPdf(const Arguments& args)
     auto session = OpenEstimate(files[0], args.Settings());
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
-    if (session->IsElement) {
-        Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
-        return kExitElement;
-    }
+    if (session->IsElement)
+        return RefuseElement();
 
     QTemporaryDir work;
-    if (!work.isValid()) {
-        Err(QStringLiteral("Geen tijdelijke map beschikbaar: %1\n").arg(work.errorString()));
-        return kExitNotWritten;
-    }
     PublicationOptions options;
-    options.htmlFile = work.filePath(QStringLiteral("CufProject00.html"));
-    options.csvFile = work.filePath(QStringLiteral("CufProject00.csv"));
-    options.headerFile = work.filePath(QStringLiteral("CufHeader00.html"));
-    options.footerFile = work.filePath(QStringLiteral("CufFooter00.html"));
+    if (!PrepareWorkingFiles(work, options, true))
+        return kExitNotWritten;
     ProjectWriters writers(options);
     const QString pdf = QDir::current().absoluteFilePath(files[1]);
     const QString renderer = PdfRendererPath(ProgramFolder());

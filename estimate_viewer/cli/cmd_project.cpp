@@ -2,21 +2,12 @@
 //                    [--for pdf|excel|copy] [--comments]
 // The publication pass as the named caller runs it, after the display pass the
 // window always runs first.
-#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cli/publication_cli.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 
 namespace ramiqo::cli {
 namespace {
-
-// The warning the PDF publication and the project copy give for an element estimate.
-constexpr char kElementWarning[] =
-    "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet "
-    "voorzien.\r\nDe functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.";
-
-// Same status as the other subcommands that give the element warning.
-constexpr int kExitElement = 3;
-constexpr int kExitWriteFailed = 4;
 
 int RunProject(const Arguments& args)
 {
@@ -44,10 +35,8 @@ int RunProject(const Arguments& args)
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
     // Only the spreadsheet export takes element estimates.
-    if (session->IsElement && caller != QLatin1StringView("excel")) {
-        Err(QString::fromUtf8(kElementWarning) + QLatin1Char('\n'));
-        return kExitElement;
-    }
+    if (session->IsElement && caller != QLatin1StringView("excel"))
+        return RefuseElement();
 
     ProjectWriters writers(options);
     writers._DoTitelReken = caller == QLatin1StringView("excel");
@@ -57,7 +46,7 @@ int RunProject(const Arguments& args)
     } catch (const DocumentWriteError& error) {
         writers.Abandon();
         Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
-        return kExitWriteFailed;
+        return kExitNotWritten;
     }
     return kExitOk;
 }

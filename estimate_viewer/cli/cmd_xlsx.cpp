@@ -1,6 +1,6 @@
 // ramiqo-cli xlsx FILE OUT.xlsx: "Export naar Excel" without dialogs. The
 // working files of the pass go to a private folder that is removed after.
-#include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/cli/publication_cli.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/export/project_export.h"
 
@@ -10,8 +10,6 @@
 namespace ramiqo::cli {
 namespace {
 
-constexpr int kExitWriteFailed = 3;
-
 int RunXlsx(const Arguments& args) {
     const QStringList files = args.Positional();
     if (files.size() != 2) return UsageError(QStringLiteral("geef een CUF-bestand en een .xlsx-bestand"));
@@ -19,13 +17,8 @@ int RunXlsx(const Arguments& args) {
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
 
     QTemporaryDir work;
-    if (!work.isValid()) {
-        Err(QStringLiteral("Geen tijdelijke map beschikbaar: %1\n").arg(work.errorString()));
-        return kExitWriteFailed;
-    }
     PublicationOptions options;
-    options.htmlFile = work.filePath(QStringLiteral("CufProject00.html"));
-    options.csvFile = work.filePath(QStringLiteral("CufProject00.csv"));
+    if (!PrepareWorkingFiles(work, options, false)) return kExitNotWritten;
     ProjectWriters writers(options);
     writers._DoTitelReken = true;
     try {
@@ -34,12 +27,12 @@ int RunXlsx(const Arguments& args) {
         case ExportResult::Refused: return Refuse(QString::fromUtf8(kCufRefusal));
         case ExportResult::NoDocument:
             Err(QStringLiteral("Het projectdocument is niet geschreven.\n"));
-            return kExitWriteFailed;
+            return kExitNotWritten;
         }
     } catch (const std::exception& error) {
         Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
     }
-    return kExitWriteFailed;
+    return kExitNotWritten;
 }
 
 const Registration reg{"xlsx", "xlsx FILE OUT.xlsx", &RunXlsx};

@@ -9,6 +9,7 @@
 #include "common/my_dialog.h"
 #include "common/paths.h"
 #include "common/version.h"
+#include "estimate_viewer/export/project_export.h"
 #include "wait_form.h"
 
 #include <QCheckBox>
@@ -29,10 +30,6 @@
 
 namespace ramiqo {
 namespace {
-
-const QString kElementInfo = QStringLiteral(
-    "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet voorzien.\r\n"
-    "De functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.");
 
 bool IsExistingFile(const QString& path)
 {
@@ -78,7 +75,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::Initieer(const TStartEnvironment& env)
 {
     ExternUser = DovUser = false;
-    Elementinfostring = kElementInfo;
+    Elementinfostring = QString::fromUtf8(kElementinfostring);
     _XMLFile.clear();
     Edit1->clear();
     _BasketCounter = 0;
