@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace ramiqo {
 
 namespace {
@@ -58,16 +60,17 @@ constexpr const char* kColumnHeaders[] = {
     "Reken Materie", "Reken OA", "Reken Stelpost", "Reken Overig", "Normtotaal", "Hoev/eenh",
 };
 
+// %1: the open end row.
 constexpr char kTotalsRowFormulas[] =
     "<tr><th class=\"th3\"><span> </span></th><th class=\"th3\"><span>Project totalen</span></th>"
     "<th class=\"th2\"><span> </span></th><th class=\"th3\"><span> </span></th>"
     "<th class=\"th2\"><span> </span></th><th class=\"th2\"><span> </span></th>"
-    "<th class=\"th2\"><span>=SOM(T3:T65535)</span></th><th class=\"th2\"><span>=SOM(U3:U65535)</span></th>"
-    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(V3:V65535)</span></th>"
-    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(W3:W65535)</span></th>"
-    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(X3:X65535)</span></th>"
-    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(Y3:Y65535) </span>"
-    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(Z3:Z65535)</span></th>"
+    "<th class=\"th2\"><span>=SOM(T3:T%1)</span></th><th class=\"th2\"><span>=SOM(U3:U%1)</span></th>"
+    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(V3:V%1)</span></th>"
+    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(W3:W%1)</span></th>"
+    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(X3:X%1)</span></th>"
+    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(Y3:Y%1) </span>"
+    "<th class=\"th2\"><span> </span><th class=\"th2\"><span>=SOM(Z3:Z%1)</span></th>"
     "<th class=\"th2\"><span>=SOM(H2;J2;L2;N2;R2)</span></th></tr>";
 
 constexpr char kTotalsRowValuesStart[] =
@@ -246,6 +249,16 @@ const QString& KindOf(const EstimateSession& session, int row)
                : none;
 }
 
+// Level of the title that encloses a line of this kind: "Regel2".."Regel5"
+// stand in a title of level 1..4; 0 for a line directly in the estimate.
+int EnclosingTitleLevel(const QString& kind)
+{
+    if (kind.size() != 6 || !kind.startsWith(QLatin1StringView("Regel")))
+        return 0;
+    const char16_t digit = kind[5].unicode();
+    return digit >= u'2' && digit <= u'5' ? digit - u'1' : 0;
+}
+
 void AppendCsvField(QString& line, const QString& field)
 {
     line += field;
@@ -387,6 +400,7 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     WriteFooter();
 
     _ExcelRowNr = 0;
+    titleRows_.fill(0);
     written_.clear();
     numbers_.fill({});
     // The ranges look ahead of the row being written. They are laid out from
@@ -445,7 +459,9 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     if (options_.DovUser) {
         html_.WriteLine(kTotalsRowComments);
     } else if (!options_.DoPdf) {
-        html_.WriteLine(kTotalsRowFormulas);
+        // Rows are summed up to the open end of this pass: its rows are laid
+        // out already, so a document beyond the usual end still adds up.
+        html_.WriteLine(QString::fromLatin1(kTotalsRowFormulas).arg(ranges_.EndRow()));
     } else {
         const stProjectInfo& p = session._ProjectInfo;
         QString row = L(kTotalsRowValuesStart);
@@ -491,6 +507,11 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const stClass
     html_.WriteLine(row_);
 }
 
+int ProjectWriters::ParentTitleRow(int level) const
+{
+    return level >= 1 && level <= 5 ? titleRows_[static_cast<size_t>(level - 1)] : 0;
+}
+
 ProjectWriters::Range ProjectWriters::TitleRange(int row) const
 {
     return row >= 0 && static_cast<size_t>(row) < written_.size() ? written_[static_cast<size_t>(row)] : Range{};
@@ -516,11 +537,16 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
         const QString last = QString::number(range.last);
         const bool element = session.IsElement;
 
+        // A deeper element multiplies its parent's quantity: the title of the
+        // level above it written last in this pass, not merely the title
+        // before it, which may be an elder sister or one of her children.
+        const int parent = element && level >= 2 ? ParentTitleRow(level - 1) : 0;
         QString quantity;
         if (!element || KindOf(session, r) == L("Titel1"))
             quantity = Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID);
         else if (_DoTitelReken)
-            quantity = L("=C") + QString::number(_LastTitelRow) + L("*AB") + rs;
+            quantity = parent > 0 ? L("=C") + QString::number(parent) + L("*AB") + rs
+                                  : Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID);
         else
             quantity = Number(session, d.TITEL_DOORREKEN_HOEVEELHEID);
 
@@ -551,6 +577,11 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
 
         if (element) {
             _LastTitelRow = r;
+            if (level >= 1) {
+                // A title closes every deeper one before it.
+                titleRows_[static_cast<size_t>(level - 1)] = r;
+                std::fill(titleRows_.begin() + level, titleRows_.end(), 0);
+            }
             QString divide = d.TITEL_TERUGDEEL_HOEVEELHEID;
             if (divide.replace(u'.', u',') == L("0,00000"))
                 _DoTitelReken = false;
@@ -610,8 +641,12 @@ void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassI
     LineText(row, description);
     if (!options_.DoPdf) {
         const bool element = session.IsElement;
-        if (element)
-            ElementQuantity(row, QString::number(_LastTitelRow), rs);
+        // A line multiplies the quantity of the title it stands in; a line
+        // outside every title of this pass has nothing to multiply and keeps
+        // its own quantity.
+        const int parent = element ? ParentTitleRow(EnclosingTitleLevel(KindOf(session, r))) : 0;
+        if (parent > 0)
+            ElementQuantity(row, QString::number(parent), rs);
         else
             LineNumber(row, quantity);
         LineText(row, unit);

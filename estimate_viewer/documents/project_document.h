@@ -68,7 +68,7 @@ public:
 
     // Element layout: the spreadsheet export sets this just before its pass.
     bool _DoTitelReken = false;
-    // Row of the title row last written in element layout.
+    // Row of the title row last written in element layout (any level, any pass).
     int _LastTitelRow = 0;
     // Row of the row last written (2 after the headers).
     int _ExcelRowNr = 0;
@@ -85,11 +85,14 @@ private:
     void WriteLineRow(const EstimateSession& session, const stClassInfo& data);
     QString Number(const EstimateSession& session, const QString& text);
     const QString& Quantity(const stClassInfo& line);
+    // Row of the last title of `level` written in this pass, 0 when none.
+    int ParentTitleRow(int level) const;
 
     PublicationOptions options_;
     TextFile html_;
     TextFile csv_;
     TitleRanges ranges_;
+    std::array<int, 5> titleRows_{};  // element layout: last title row per level, this pass
     std::vector<Range> written_;  // by row, formula mode
     QString row_;                 // reused for every row
     std::optional<std::pair<QString, QString>> quantityOf_;

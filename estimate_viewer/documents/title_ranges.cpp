@@ -1,5 +1,6 @@
 #include "estimate_viewer/documents/title_ranges.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ramiqo {
@@ -10,6 +11,11 @@ int TitleLevelOf(const QString& kind)
         return 0;
     const char16_t digit = kind[5].unicode();
     return digit >= u'1' && digit <= u'5' ? digit - u'0' : 0;
+}
+
+int OpenEndRow(int lastRow)
+{
+    return std::max(kLastSheetRow, lastRow);
 }
 
 void TitleRanges::Prepare(const std::vector<int>& levels)
@@ -31,9 +37,9 @@ void TitleRanges::Prepare(const std::vector<int>& levels)
 int TitleRanges::LastRow(int row, int level) const
 {
     if (row < kFirstItemRow || row >= end_ || level < 1 || level > 5)
-        return kLastSheetRow;
+        return EndRow();
     const int following = next_[static_cast<size_t>(row - kFirstItemRow)][static_cast<size_t>(level - 1)];
-    return following == 0 ? kLastSheetRow : following - 1;
+    return following == 0 ? EndRow() : following - 1;
 }
 
 namespace {

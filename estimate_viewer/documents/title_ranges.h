@@ -1,7 +1,7 @@
 #pragma once
 // Row ranges of the title rows of the project document: a title of level k at
 // row t covers rows t+1 up to one before the next title of level k or higher,
-// or up to row 65535 when none follows.
+// or up to the open end row when none follows.
 
 #include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/records.h"
@@ -16,6 +16,11 @@ namespace ramiqo {
 inline constexpr int kLastSheetRow = 65535;
 inline constexpr int kFirstItemRow = 3;
 
+// The row open ranges run to: 65535, which every document of ordinary size
+// has always carried, or the last row when the document is larger, so no
+// row falls outside the project totals and the last titles' sums.
+int OpenEndRow(int lastRow);
+
 // 1..5 for "Titel1".."Titel5", 0 for every other kind.
 int TitleLevelOf(const QString& kind);
 
@@ -29,6 +34,9 @@ public:
     // Last row of the range of a level-`level` title standing at `row`. Rows
     // the table did not cover get the open end.
     int LastRow(int row, int level) const;
+
+    // The open end of this pass (OpenEndRow of its last row).
+    int EndRow() const { return OpenEndRow(end_ - 1); }
 
 private:
     int end_ = kFirstItemRow;

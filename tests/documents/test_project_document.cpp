@@ -342,6 +342,47 @@ TEST(TitleRanges, RowsBeyondTwentyThousand)
     EXPECT_EQ(last[6], QStringLiteral("=C%1*E%1 ").arg(kTitleB + 1));
 }
 
+TEST(TitleRanges, ADocumentBeyondTheUsualEndAddsUpToItsLastRow)
+{
+    constexpr int kLines = 65540;
+    QString body = QStringLiteral("<BUNDELING CODE=\"A\" OMSCHRIJVING=\"Groot\">");
+    for (int i = 0; i < kLines; ++i)
+        body += QStringLiteral("<BEGROTINGSREGEL OMSCHRIJVING=\"r\" HOEVEELHEID=\"1\"/>");
+    body += QStringLiteral("</BUNDELING>");
+    Estimate estimate(body);
+    const auto published = estimate.Publish(false);
+
+    constexpr int kLastRow = 3 + kLines;  // 65543
+    const QStringList totals = CellTexts(DocumentRow(published.html, 2));
+    ASSERT_GE(totals.size(), 8);
+    EXPECT_EQ(totals[6], QStringLiteral("=SOM(T3:T%1)").arg(kLastRow));
+    EXPECT_EQ(totals[7], QStringLiteral("=SOM(U3:U%1)").arg(kLastRow));
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[6], QStringLiteral("=SOM(T4:T%1) ").arg(kLastRow));
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, kLastRow))[6], QStringLiteral("=C%1*E%1 ").arg(kLastRow));
+}
+
+TEST(TitleRanges, OpenEndIsTheLastRowOfALargerDocument)
+{
+    EXPECT_EQ(OpenEndRow(2), 65535);
+    EXPECT_EQ(OpenEndRow(65535), 65535);
+    EXPECT_EQ(OpenEndRow(65536), 65536);
+    EXPECT_EQ(OpenEndRow(70002), 70002);
+
+    // Rows 3..70002: a level-1 title at 3, a level-2 title at 70000, lines between.
+    std::vector<int> levels(70000, 0);
+    levels[0] = 1;
+    levels[70000 - 3] = 2;
+    TitleRanges ranges;
+    ranges.Prepare(levels);
+    EXPECT_EQ(ranges.EndRow(), 70002);
+    EXPECT_EQ(ranges.LastRow(3, 1), 70002);
+    EXPECT_EQ(ranges.LastRow(70000, 2), 70002);
+
+    ranges.Prepare(std::vector<int>{1, 0, 2, 0});
+    EXPECT_EQ(ranges.EndRow(), 65535);
+    EXPECT_EQ(ranges.LastRow(3, 1), 65535);
+}
+
 // ---- Element layout ---------------------------------------------------------
 
 // Rows: 3 line before any title, 4 Titel1, 5 line, 6 Titel2 (divide-back 0), 7 line, 8 Titel2.
@@ -355,49 +396,96 @@ const QString kElement = QStringLiteral(
     "  <BUNDELING CODE=\"1.2\" OMSCHRIJVING=\"Sub2\" TERUGDEEL_HOEVEELHEID=\"5\" DOORREKEN_HOEVEELHEID=\"7\"/>"
     "</BUNDELING>");
 
-TEST(ElementLayout, QuantitiesMultiplyDownTheTitles)
+// Rows: 3 Titel1 (2), 4 Titel2 (10), 5 Titel3 (3), 6 line in it, 7 Titel2 (4),
+// 8 line in it, 9 line in the Titel1, 10 line outside every title.
+const QString kElementSisters = QStringLiteral(
+    "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"Woning\" TERUGDEEL_HOEVEELHEID=\"2\" DOORREKEN_HOEVEELHEID=\"2\">"
+    "  <BUNDELING CODE=\"1.1\" OMSCHRIJVING=\"Gevel\" TERUGDEEL_HOEVEELHEID=\"10\" DOORREKEN_HOEVEELHEID=\"20\">"
+    "    <BUNDELING CODE=\"1.1.1\" OMSCHRIJVING=\"Kozijn\" TERUGDEEL_HOEVEELHEID=\"3\" DOORREKEN_HOEVEELHEID=\"60\">"
+    "      <BEGROTINGSREGEL OMSCHRIJVING=\"glas\" HOEVEELHEID=\"1\"/>"
+    "    </BUNDELING>"
+    "  </BUNDELING>"
+    "  <BUNDELING CODE=\"1.2\" OMSCHRIJVING=\"Dak\" TERUGDEEL_HOEVEELHEID=\"4\" DOORREKEN_HOEVEELHEID=\"8\">"
+    "    <BEGROTINGSREGEL OMSCHRIJVING=\"pannen\" HOEVEELHEID=\"5\"/>"
+    "  </BUNDELING>"
+    "  <BEGROTINGSREGEL OMSCHRIJVING=\"fundering\" HOEVEELHEID=\"6\"/>"
+    "</BUNDELING>"
+    "<BEGROTINGSREGEL OMSCHRIJVING=\"los\" HOEVEELHEID=\"7\"/>");
+
+struct ElementCase {
+    const char* name;
+    const QString* body;
+    int row;
+    int column;  // index into the cells
+    const char* text;
+};
+
+// One pass with the calculation switched on, as the spreadsheet export runs it.
+class ElementQuantities : public ::testing::TestWithParam<ElementCase> {};
+
+TEST_P(ElementQuantities, CellOfTheRow)
+{
+    const ElementCase& c = GetParam();
+    Estimate estimate(*c.body);
+    ASSERT_TRUE(estimate.Session().IsElement);
+    ProjectWriters writers;
+    writers._DoTitelReken = true;
+    const auto published = estimate.Publish(writers);
+    const QStringList cells = CellTexts(DocumentRow(published.html, c.row));
+    ASSERT_GT(cells.size(), c.column);
+    EXPECT_EQ(cells[c.column], QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ElementQuantities,
+    ::testing::Values(
+        // A line before any title has no title to multiply: its own quantity.
+        ElementCase{"LineBeforeAnyTitle", &kElement, 3, 2, "1,00"},
+        ElementCase{"LineBeforeAnyTitleOwnQuantity", &kElement, 3, 27, "1,00"},
+        ElementCase{"Titel1OwnQuantity", &kElement, 4, 2, "10"},
+        ElementCase{"Titel1DivideBack", &kElement, 4, 27, "10"},
+        ElementCase{"LineInTitel1", &kElement, 5, 2, "=C4*AB5"},
+        ElementCase{"LineOwnQuantity", &kElement, 5, 27, "2,00"},
+        ElementCase{"DeeperTitleWhileCalculating", &kElement, 6, 2, "=C4*AB6"},
+        ElementCase{"DeeperTitleDivideBack", &kElement, 6, 27, "0,00000"},
+        ElementCase{"LineInTitel2", &kElement, 7, 2, "=C6*AB7"},
+        // After a divide-back of 0,00000 the carry-through quantity.
+        ElementCase{"AfterZeroDivideBack", &kElement, 8, 2, "7"},
+        ElementCase{"AfterZeroDivideBackOwnQuantity", &kElement, 8, 27, "5"},
+        ElementCase{"Titel2UnderTitel1", &kElementSisters, 4, 2, "=C3*AB4"},
+        ElementCase{"Titel3UnderTitel2", &kElementSisters, 5, 2, "=C4*AB5"},
+        ElementCase{"LineInTitel3", &kElementSisters, 6, 2, "=C5*AB6"},
+        // The younger sister multiplies the parent, not her sister or her sister's child.
+        ElementCase{"YoungerSister", &kElementSisters, 7, 2, "=C3*AB7"},
+        ElementCase{"LineInYoungerSister", &kElementSisters, 8, 2, "=C7*AB8"},
+        ElementCase{"LineAfterNestedTitles", &kElementSisters, 9, 2, "=C3*AB9"},
+        ElementCase{"LineOutsideEveryTitle", &kElementSisters, 10, 2, "7,00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ElementLayout, StateAcrossPasses)
 {
     Estimate estimate(kElement);
     ASSERT_TRUE(estimate.Session().IsElement);
     ProjectWriters writers;
+    writers._LastTitelRow = 8;  // left by an earlier pass
     writers._DoTitelReken = true;
     const auto published = estimate.Publish(writers);
 
     EXPECT_TRUE(DocumentRow(published.html, 1).endsWith(
         QStringLiteral("<th class=\"th4\"><span>Normtotaal</span></th><th class=\"th4\"><span>Hoev/eenh</span></th></tr>")));
-    struct Expect {
-        int row;
-        int column;  // index into the cells
-        const char* text;
-    };
-    const std::vector<Expect> expected{
-        {3, 2, "=C0*AB3"},  // no title before it in this run: row 0
-        {3, 27, "1,00"},
-        {4, 2, "10"},       // Titel1: its own divide-back quantity
-        {4, 27, "10"},
-        {5, 2, "=C4*AB5"},
-        {5, 27, "2,00"},
-        {6, 2, "=C4*AB6"},  // deeper title while the calculation runs
-        {6, 27, "0,00000"},
-        {7, 2, "=C6*AB7"},
-        {8, 2, "7"},        // after a divide-back of 0,00000 the carry-through quantity
-        {8, 27, "5"},
-    };
-    for (const Expect& e : expected) {
-        const QStringList cells = CellTexts(DocumentRow(published.html, e.row));
-        ASSERT_GT(cells.size(), e.column) << "row " << e.row;
-        EXPECT_EQ(cells[e.column], QString::fromUtf8(e.text)) << "row " << e.row << " cell " << e.column;
-    }
     EXPECT_FALSE(writers._DoTitelReken);
     EXPECT_EQ(writers._LastTitelRow, 8);
     EXPECT_TRUE(DocumentRow(published.html, 5).contains(
         QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>=C4*AB5</span></td>")));
+    // A row of an earlier pass is never referred to: it may not be a title
+    // at all in this document.
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[2], QStringLiteral("1,00"));
 
-    // The last title row carries over to the next pass: the leading line refers to it.
     const auto again = estimate.Publish(writers);
-    EXPECT_EQ(CellTexts(DocumentRow(again.html, 3))[2], QStringLiteral("=C8*AB3"));
+    EXPECT_EQ(CellTexts(DocumentRow(again.html, 3))[2], QStringLiteral("1,00"));
     // Without the calculation switched on, deeper titles show their carry-through quantity.
     EXPECT_EQ(CellTexts(DocumentRow(again.html, 6))[2], QStringLiteral("3"));
+    EXPECT_EQ(CellTexts(DocumentRow(again.html, 7))[2], QStringLiteral("=C6*AB7"));
 }
 
 // ---- Escaping and failures ---------------------------------------------------

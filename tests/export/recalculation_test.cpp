@@ -339,8 +339,7 @@ TEST_F(RecalculationTest, ElementQuantitiesMultiplyDownTheTitles) {
 }
 
 // Sister elements: the second one must multiply its parent's quantity, not
-// its elder sister's. The document writer still refers every title to the
-// title written just before it, so this fails until that is mended there.
+// its elder sister's (8 for "Dak", not 80).
 const std::vector<Item> kElementSisters = {
     {1, "1", "Woning", 2, 2},
     {2, "1.1", "Gevel", 10, 20},
@@ -349,7 +348,7 @@ const std::vector<Item> kElementSisters = {
     {0, "1.2.01", "Pannen", 1, 1, 0, 0, 5},
 };
 
-TEST_F(RecalculationTest, DISABLED_SisterElementsMultiplyTheirParent) {
+TEST_F(RecalculationTest, SisterElementsMultiplyTheirParent) {
     std::vector<double> quantities;
     double title = 0;
     for (const Item& it : kElementSisters) {
