@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace ramiqo {
 
@@ -18,6 +20,14 @@ bool IsNameHeader(std::string_view text) {
 bool IsUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Runs of plain ASCII, the bulk of any document, eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         std::size_t n;
         if (c < 0x80) n = 0;
@@ -137,10 +147,18 @@ private:
         std::size_t p = lt + 1;
         bool closing = p < html.size() && html[p] == '/';
         if (closing) ++p;
-        std::string name;
+        // Only short names matter here; a longer one is kept as "?" so that
+        // it matches none of them.
+        char nameChars[8];
+        std::size_t nameLength = 0;
+        bool longName = false;
         while (p < html.size() && ((html[p] >= 'a' && html[p] <= 'z') || (html[p] >= 'A' && html[p] <= 'Z') ||
-                                   (html[p] >= '0' && html[p] <= '9')))
-            name.push_back(Lower(html[p++]));
+                                   (html[p] >= '0' && html[p] <= '9'))) {
+            if (nameLength < sizeof nameChars) nameChars[nameLength++] = Lower(html[p]);
+            else longName = true;
+            ++p;
+        }
+        const std::string_view name = longName ? std::string_view("?") : std::string_view(nameChars, nameLength);
         if (name.empty() && !(p < html.size() && html[p] == '!')) {
             // A lone "<" is text.
             if (inCell_) cell_.push_back('<');
@@ -151,7 +169,7 @@ private:
         std::string_view attributes = html.substr(p, gt - p);
 
         if (!closing && (name == "script" || name == "style")) {
-            std::string end = "</" + name;
+            const std::string end = "</" + std::string(name);
             std::size_t close = gt + 1;
             for (;;) {
                 close = html.find("</", close);
@@ -189,16 +207,16 @@ private:
         return gt + 1;
     }
 
-    static std::string ClassOf(std::string_view attributes) {
+    static std::string_view ClassOf(std::string_view attributes) {
         std::size_t at = attributes.find("class=\"");
         if (at == std::string_view::npos) return {};
         std::size_t start = at + 7;
         std::size_t end = attributes.find('"', start);
         if (end == std::string_view::npos) return {};
-        return std::string(attributes.substr(start, end - start));
+        return attributes.substr(start, end - start);
     }
 
-    void BeginRowFor(const std::string& tag, const std::string& cls) {
+    void BeginRowFor(std::string_view tag, std::string_view cls) {
         SheetRowStyle style;
         if (tag == "th") style = (cls == "th2" || cls == "th3") ? SheetRowStyle::Totals : SheetRowStyle::Heading;
         else style = (cls == "Stijl2" || cls == "Stijl4") ? SheetRowStyle::Title : SheetRowStyle::Line;

@@ -20,6 +20,16 @@ std::string_view TrimSpaces(std::string_view s) {
     return s;
 }
 
+// The value of a number already reduced to C notation ("-1234.5e3").
+// from_chars is much faster than strtod; only out-of-range input (where
+// strtod gives infinity or a denormal or zero) goes the slow way.
+double ParseDouble(const std::string& plain) {
+    double v = 0;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (ec == std::errc() && end == plain.data() + plain.size()) return v;
+    return std::strtod(plain.c_str(), nullptr);
+}
+
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxCols = 16384;
 
@@ -191,8 +201,7 @@ private:
                 pos_ = mark;
             }
         }
-        char* end = nullptr;
-        double v = std::strtod(digits.c_str(), &end);
+        const double v = ParseDouble(digits);
         if (!std::isfinite(v)) return false;
         FormulaOp op;
         op.code = FormulaOp::Number;
@@ -410,8 +419,7 @@ std::optional<double> ReadDutchNumber(std::string_view text) {
         if (expDigits == 0) return std::nullopt;
     }
     if (i != s.size()) return std::nullopt;
-    char* end = nullptr;
-    double v = std::strtod(plain.c_str(), &end);
+    const double v = ParseDouble(plain);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
