@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
   qt6-webengine-dev qt6-webengine-dev-tools libqt6webenginecore6-bin
   qt6-qpa-plugins libqt6svg6
-  libpugixml-dev libxlsxwriter-dev libqpdf-dev zlib1g-dev
+  libpugixml-dev libqpdf-dev zlib1g-dev
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps imagemagick poppler-utils fonts-dejavu-core
   libreoffice-calc-nogui

@@ -2,15 +2,16 @@
 
 #include "estimate_viewer/export/sheet_evaluator.h"
 
+#include "estimate_viewer/export/zip_writer.h"
+
+#include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
+#include <QSaveFile>
 
-#include <xlsxwriter.h>
-
+#include <algorithm>
 #include <array>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
+#include <charconv>
+#include <cmath>
 
 namespace ramiqo {
 
@@ -21,10 +22,8 @@ constexpr int kFirstHiddenColumn = 19;  // T
 constexpr int kLastHiddenColumn = 25;   // Z
 constexpr int kHourNormColumn = 4;      // E
 constexpr std::size_t kMaxCellChars = 32767;
-
-constexpr lxw_color_t kHeaderFill = 0xC0C0C0;  // red, green and blue 192
-constexpr lxw_color_t kHeaderText = 0x669933;  // the document's header colour #693
-constexpr lxw_color_t kTitleText = 0x800000;   // the document's title colour
+// Rows per compressed piece of the sheet: a few megabytes of XML each.
+constexpr std::size_t kRowsPerPiece = 2048;
 
 enum class NumberStyle { None, Text, TwoDecimals, FiveDecimals };
 
@@ -35,61 +34,231 @@ NumberStyle ColumnStyle(int col) {
     return NumberStyle::None;
 }
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook* wb) const {
-        if (wb) workbook_close(wb);
-    }
-};
+// Cell format index in the styles part: the default format first, then one
+// per row style and column number style, in that order.
+int StyleIndex(SheetRowStyle style, int col) { return 1 + int(style) * 4 + int(ColumnStyle(col)); }
 
-// The cell formats, one per row style and column number style, made once.
-class Formats {
-public:
-    explicit Formats(lxw_workbook* wb) {
-        for (int s = 0; s < 4; ++s)
-            for (int n = 0; n < 4; ++n) formats_[s][n] = Make(wb, SheetRowStyle(s), NumberStyle(n));
-    }
-    lxw_format* Get(SheetRowStyle style, int col) const { return formats_[int(style)][int(ColumnStyle(col))]; }
-    lxw_format* Column(int col) const { return Get(SheetRowStyle::Line, col); }
+constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char kRelationshipNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-private:
-    static lxw_format* Make(lxw_workbook* wb, SheetRowStyle style, NumberStyle number) {
-        lxw_format* f = workbook_add_format(wb);
-        format_set_font_name(f, "Tahoma");
-        format_set_font_size(f, 8);
-        switch (number) {
-        case NumberStyle::Text: format_set_num_format(f, "@"); break;
-        case NumberStyle::TwoDecimals: format_set_num_format(f, "#,##0.00"); break;
-        case NumberStyle::FiveDecimals: format_set_num_format(f, "#,##0.00000"); break;
-        case NumberStyle::None: break;
+std::string ContentTypesPart() {
+    std::string x = kXmlDeclaration;
+    x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/docProps/app.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+         "<Override PartName=\"/docProps/core.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+         "<Override PartName=\"/xl/styles.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>";
+    return x;
+}
+
+std::string PackageRelationshipsPart() {
+    std::string x = kXmlDeclaration;
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "officeDocument\" Target=\"xl/workbook.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+         "core-properties\" Target=\"docProps/core.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "extended-properties\" Target=\"docProps/app.xml\"/>"
+         "</Relationships>";
+    return x;
+}
+
+std::string AppPropertiesPart() {
+    std::string x = kXmlDeclaration;
+    x += "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+         "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+         "<Application>";
+    x += kWorkbookAuthor;
+    x += "</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+         "<HeadingPairs><vt:vector size=\"2\" baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr>"
+         "</vt:variant><vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs>"
+         "<TitlesOfParts><vt:vector size=\"1\" baseType=\"lpstr\"><vt:lpstr>";
+    x += kWorkbookSheetName;
+    x += "</vt:lpstr></vt:vector></TitlesOfParts><LinksUpToDate>false</LinksUpToDate>"
+         "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged></Properties>";
+    return x;
+}
+
+std::string CorePropertiesPart() {
+    const std::string now =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")).toStdString();
+    std::string x = kXmlDeclaration;
+    x += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+         "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<dc:creator>";
+    x += kWorkbookAuthor;
+    x += "</dc:creator><cp:lastModifiedBy>";
+    x += kWorkbookAuthor;
+    x += "</cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">" + now +
+         "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + now +
+         "</dcterms:modified></cp:coreProperties>";
+    return x;
+}
+
+std::string WorkbookPart() {
+    std::string x = kXmlDeclaration;
+    x += "<workbook xmlns=\"";
+    x += kMainNamespace;
+    x += "\" xmlns:r=\"";
+    x += kRelationshipNamespace;
+    x += "\"><workbookPr/><bookViews><workbookView/></bookViews><sheets><sheet name=\"";
+    x += kWorkbookSheetName;
+    // Recalculated on opening by programs that do; the stored results serve
+    // the others.
+    x += "\" sheetId=\"1\" r:id=\"rId1\"/></sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>";
+    return x;
+}
+
+std::string WorkbookRelationshipsPart() {
+    std::string x = kXmlDeclaration;
+    x += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+         "styles\" Target=\"styles.xml\"/>"
+         "</Relationships>";
+    return x;
+}
+
+// Fonts: 0 the sheet default, 1 plain Tahoma 8, 2 bold in the document's
+// header colour #693, 3 bold in its title colour. Fill 2 is the grey of row 1.
+std::string StylesPart() {
+    std::string x = kXmlDeclaration;
+    x += "<styleSheet xmlns=\"";
+    x += kMainNamespace;
+    x += "\"><numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"@\"/>"
+         "<numFmt numFmtId=\"165\" formatCode=\"#,##0.00\"/><numFmt numFmtId=\"166\" formatCode=\"#,##0.00000\"/>"
+         "</numFmts><fonts count=\"4\">"
+         "<font><sz val=\"11\"/><color rgb=\"FF000000\"/><name val=\"Calibri\"/><family val=\"2\"/></font>"
+         "<font><sz val=\"8\"/><color rgb=\"FF000000\"/><name val=\"Tahoma\"/><family val=\"2\"/></font>"
+         "<font><b/><sz val=\"8\"/><color rgb=\"FF669933\"/><name val=\"Tahoma\"/><family val=\"2\"/></font>"
+         "<font><b/><sz val=\"8\"/><color rgb=\"FF800000\"/><name val=\"Tahoma\"/><family val=\"2\"/></font>"
+         "</fonts><fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill>"
+         "<fill><patternFill patternType=\"gray125\"/></fill>"
+         "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FFC0C0C0\"/><bgColor indexed=\"64\"/>"
+         "</patternFill></fill></fills>"
+         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+         "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+         "<cellXfs count=\"17\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    for (SheetRowStyle style : {SheetRowStyle::Heading, SheetRowStyle::Totals, SheetRowStyle::Title, SheetRowStyle::Line}) {
+        for (NumberStyle number :
+             {NumberStyle::None, NumberStyle::Text, NumberStyle::TwoDecimals, NumberStyle::FiveDecimals}) {
+            const char* format = number == NumberStyle::Text           ? "164"
+                                 : number == NumberStyle::TwoDecimals  ? "165"
+                                 : number == NumberStyle::FiveDecimals ? "166"
+                                                                       : "0";
+            const char* font = style == SheetRowStyle::Line ? "1" : style == SheetRowStyle::Title ? "3" : "2";
+            const bool grey = style == SheetRowStyle::Heading;
+            const bool top = style == SheetRowStyle::Title || style == SheetRowStyle::Line;
+            x += "<xf numFmtId=\"";
+            x += format;
+            x += "\" fontId=\"";
+            x += font;
+            x += grey ? "\" fillId=\"2\"" : "\" fillId=\"0\"";
+            x += " borderId=\"0\" xfId=\"0\" applyFont=\"1\"";
+            if (number != NumberStyle::None) x += " applyNumberFormat=\"1\"";
+            if (grey) x += " applyFill=\"1\"";
+            x += top ? " applyAlignment=\"1\"><alignment vertical=\"top\"/></xf>" : "/>";
         }
-        switch (style) {
-        case SheetRowStyle::Heading:
-            format_set_bold(f);
-            format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, kHeaderFill);
-            format_set_font_color(f, kHeaderText);
-            break;
-        case SheetRowStyle::Totals:
-            format_set_bold(f);
-            format_set_font_color(f, kHeaderText);
-            break;
-        case SheetRowStyle::Title:
-            format_set_bold(f);
-            format_set_font_color(f, kTitleText);
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-            break;
-        case SheetRowStyle::Line:
-            format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+    }
+    x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+         "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+    return x;
+}
+
+void AppendNumber(std::string& out, std::uint64_t n) {
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+}
+
+// The shortest text that reads back as the same double.
+void AppendNumber(std::string& out, double v) {
+    char buf[32];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Column width as a spreadsheet stores it for a width typed in characters
+// of the default font (7 pixels a digit, 5 pixels of padding).
+void AppendColumnWidth(std::string& out, int characters) {
+    const double pixels = characters * 7 + 5;
+    AppendNumber(out, std::floor(pixels / 7 * 256) / 256);
+}
+
+// Which bytes need more than copying in cell text: markup characters,
+// control characters (not allowed in XML; stored as _xHHHH_), the
+// underscore (a literal "_xHHHH_" must not read back as an escape) and the
+// lead bytes of the code points XML forbids (surrogates, U+FFFE, U+FFFF).
+constexpr std::array<bool, 256> SpecialBytes() {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = c != '\t' && c != '\n' && c != '\r';
+    t['&'] = t['<'] = t['>'] = t['_'] = true;
+    t[0xED] = t[0xEF] = true;
+    return t;
+}
+constexpr std::array<bool, 256> kSpecial = SpecialBytes();
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!kSpecial[c]) continue;
+        out.append(text.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '_': {
+            const std::string_view rest = text.substr(i);
+            const bool looksEscaped = rest.size() >= 7 && rest[1] == 'x' && IsHex(rest[2]) && IsHex(rest[3]) &&
+                                      IsHex(rest[4]) && IsHex(rest[5]) && rest[6] == '_';
+            out += looksEscaped ? "_x005F_" : "_";
             break;
         }
-        return f;
+        case 0xED:
+        case 0xEF: {
+            // ED A0..BF: a surrogate; EF BF BE/BF: U+FFFE, U+FFFF.
+            const unsigned char b1 = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+            const unsigned char b2 = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+            const bool forbidden = c == 0xED ? b1 >= 0xA0 && b1 <= 0xBF : b1 == 0xBF && (b2 == 0xBE || b2 == 0xBF);
+            if (forbidden && i + 2 < text.size()) {
+                out += "\xEF\xBF\xBD";
+                i += 2;
+                run = i + 1;
+            } else {
+                out.push_back(char(c));
+            }
+            break;
+        }
+        default: {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            out += "_x00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+            out.push_back('_');
+        }
+        }
     }
-
-    std::array<std::array<lxw_format*, 4>, 4> formats_{};
-};
+    out.append(text.data() + run, text.size() - run);
+}
 
 // At most the characters a workbook cell holds, cut on a character boundary.
 std::string_view CellText(const std::string& text) {
+    if (text.size() <= kMaxCellChars) return text;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
@@ -98,83 +267,153 @@ std::string_view CellText(const std::string& text) {
     return text;
 }
 
-[[noreturn]] void Fail(const QString& path, lxw_error error) {
-    throw WorkbookError(QStringLiteral("Het Excel-bestand %1 kan niet worden geschreven (%2).")
-                            .arg(path, QString::fromUtf8(lxw_strerror(error)))
-                            .toStdString());
+bool HasOuterSpace(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    return !text.empty() && (space(text.front()) || space(text.back()));
 }
 
-void Check(const QString& path, lxw_error error) {
-    if (error != LXW_NO_ERROR) Fail(path, error);
-}
+// The sheet part, made a block of rows at a time. Read-only over the sheet,
+// so blocks can be made on several threads at once.
+class SheetPart {
+public:
+    SheetPart(const ProjectSheet& sheet, const std::vector<FormulaResult>& results)
+        : sheet_(sheet), results_(results) {
+        std::size_t width = kLastStyledColumn + 1;
+        for (std::size_t row = 0; row < sheet.RowCount(); ++row) width = std::max(width, sheet.Row(row).size());
+        width_ = std::min(width, kMaxSheetColumns);
+        for (std::size_t col = 0; col < width_; ++col) letters_.push_back(ColumnLetters(int(col)));
+    }
 
-void WriteCell(lxw_worksheet* ws, const ProjectSheet& sheet, const std::vector<FormulaResult>& results,
-               lxw_row_t row, lxw_col_t col, ProjectSheet::Slot slot, lxw_format* format, std::string& scratch,
-               const QString& path) {
-    switch (slot.kind) {
-    case SheetCellKind::Empty:
+    std::size_t Pieces() const { return std::max<std::size_t>(1, (sheet_.RowCount() + kRowsPerPiece - 1) / kRowsPerPiece); }
+
+    void Produce(std::size_t piece, std::string& out) const {
+        const std::size_t first = piece * kRowsPerPiece;
+        const std::size_t last = std::min(sheet_.RowCount(), first + kRowsPerPiece);
+        out.reserve((last - first) * 1024 + 4096);
+        if (piece == 0) AppendHead(out);
+        std::string formula;
+        for (std::size_t row = first; row < last; ++row) AppendRow(out, row, formula);
+        if (piece + 1 == Pieces())
+            out += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                   "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    }
+
+private:
+    void AppendHead(std::string& out) const {
+        out += kXmlDeclaration;
+        out += "<worksheet xmlns=\"";
+        out += kMainNamespace;
+        out += "\" xmlns:r=\"";
+        out += kRelationshipNamespace;
+        out += "\"><dimension ref=\"A1";
+        if (sheet_.RowCount() > 0) {
+            out += ':';
+            out += letters_.back();
+            AppendNumber(out, std::uint64_t(sheet_.RowCount()));
+        }
+        // Rows 1 and 2 frozen.
+        out += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+               "<pane ySplit=\"2\" topLeftCell=\"A3\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+               "<selection pane=\"bottomLeft\"/></sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><cols>";
+        for (int col = 0; col <= kLastStyledColumn; ++col) {
+            out += "<col min=\"";
+            AppendNumber(out, std::uint64_t(col + 1));
+            out += "\" max=\"";
+            AppendNumber(out, std::uint64_t(col + 1));
+            out += "\" width=\"";
+            AppendColumnWidth(out, col == 1 ? 50 : 14);
+            out += '"';
+            if (col != 1) {
+                out += " style=\"";
+                AppendNumber(out, std::uint64_t(StyleIndex(SheetRowStyle::Line, col)));
+                out += '"';
+            }
+            if (col >= kFirstHiddenColumn && col <= kLastHiddenColumn) out += " hidden=\"1\"";
+            out += " customWidth=\"1\"/>";
+        }
+        out += "</cols><sheetData>";
+    }
+
+    void AppendRow(std::string& out, std::size_t row, std::string& formula) const {
+        const auto cells = sheet_.Row(row);
+        const SheetRowStyle style = sheet_.Style(row);
+        std::size_t width = std::min(cells.size(), width_);
         // Row 1 is grey over A to AB also where the document has no header.
-        if (row == 0 && col <= kLastStyledColumn) Check(path, worksheet_write_blank(ws, row, col, format));
-        return;
-    case SheetCellKind::Number:
-        Check(path, worksheet_write_number(ws, row, col, sheet.Number(slot), format));
-        return;
-    case SheetCellKind::Text: {
-        const std::string& text = sheet.Text(slot);
-        std::string_view cut = CellText(text);
-        const char* chars = text.c_str();
-        if (cut.size() != text.size()) {
-            scratch.assign(cut);
-            chars = scratch.c_str();
-        }
-        Check(path, worksheet_write_string(ws, row, col, chars, format));
-        return;
-    }
-    case SheetCellKind::Formula: {
-        auto program = sheet.Formula(slot);
-        scratch.clear();
-        FormulaText(program.data(), program.size(), scratch);
-        const FormulaResult& r = slot.index < results.size() ? results[slot.index] : FormulaResult{};
-        lxw_error e;
-        if (r.kind == FormulaResult::Number) e = worksheet_write_formula_num(ws, row, col, scratch.c_str(), format, r.number);
-        else if (r.kind == FormulaResult::Error) e = worksheet_write_formula_str(ws, row, col, scratch.c_str(), format, r.error);
-        else e = worksheet_write_formula(ws, row, col, scratch.c_str(), format);
-        Check(path, e);
-        return;
-    }
-    }
-}
-
-void WriteSheet(lxw_workbook* wb, const ProjectSheet& sheet, const std::vector<FormulaResult>& results,
-                const QString& path) {
-    lxw_worksheet* ws = workbook_add_worksheet(wb, kWorkbookSheetName);
-    if (!ws) Fail(path, LXW_ERROR_MEMORY_MALLOC_FAILED);
-    Formats formats(wb);
-
-    // Column layout first: the workbook is streamed row by row.
-    Check(path, worksheet_set_column(ws, 0, 0, 14, formats.Column(0)));
-    Check(path, worksheet_set_column(ws, 1, 1, 50, nullptr));
-    lxw_row_col_options hidden{};
-    hidden.hidden = 1;
-    for (int col = 2; col <= kLastStyledColumn; ++col) {
-        bool hide = col >= kFirstHiddenColumn && col <= kLastHiddenColumn;
-        Check(path, worksheet_set_column_opt(ws, lxw_col_t(col), lxw_col_t(col), 14, formats.Column(col),
-                                             hide ? &hidden : nullptr));
-    }
-    worksheet_freeze_panes(ws, 2, 0);
-
-    std::string scratch;
-    for (std::size_t row = 0; row < sheet.RowCount(); ++row) {
-        auto cells = sheet.Row(row);
-        const SheetRowStyle style = sheet.Style(row);
-        std::size_t width = cells.size();
         if (row == 0) width = std::max<std::size_t>(width, kLastStyledColumn + 1);
-        for (std::size_t col = 0; col < width && col < LXW_COL_MAX; ++col) {
-            ProjectSheet::Slot slot = col < cells.size() ? cells[col] : ProjectSheet::Slot{};
-            WriteCell(ws, sheet, results, lxw_row_t(row), lxw_col_t(col), slot, formats.Get(style, int(col)),
-                      scratch, path);
+        const std::size_t start = out.size();
+        out += "<row r=\"";
+        AppendNumber(out, std::uint64_t(row + 1));
+        out += "\">";
+        bool any = false;
+        for (std::size_t col = 0; col < width; ++col) {
+            const ProjectSheet::Slot slot = col < cells.size() ? cells[col] : ProjectSheet::Slot{};
+            if (slot.kind == SheetCellKind::Empty && row != 0) continue;
+            any = true;
+            out += "<c r=\"";
+            out += letters_[col];
+            AppendNumber(out, std::uint64_t(row + 1));
+            out += "\" s=\"";
+            AppendNumber(out, std::uint64_t(StyleIndex(style, int(col))));
+            AppendCellValue(out, slot, formula);
+        }
+        if (!any) {
+            out.resize(start);
+            return;
+        }
+        out += "</row>";
+    }
+
+    // Everything after the style attribute, up to the end of the cell.
+    void AppendCellValue(std::string& out, ProjectSheet::Slot slot, std::string& formula) const {
+        switch (slot.kind) {
+        case SheetCellKind::Empty:
+            out += "\"/>";
+            return;
+        case SheetCellKind::Number:
+            out += "\"><v>";
+            AppendNumber(out, sheet_.Number(slot));
+            out += "</v></c>";
+            return;
+        case SheetCellKind::Text: {
+            const std::string_view text = CellText(sheet_.Text(slot));
+            out += HasOuterSpace(text) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                       : "\" t=\"inlineStr\"><is><t>";
+            AppendEscaped(out, text);
+            out += "</t></is></c>";
+            return;
+        }
+        case SheetCellKind::Formula: {
+            const auto program = sheet_.Formula(slot);
+            formula.clear();
+            FormulaText(program.data(), program.size(), formula);
+            const FormulaResult r = slot.index < results_.size() ? results_[slot.index] : FormulaResult{};
+            out += r.kind == FormulaResult::Error ? "\" t=\"e\"><f>" : "\"><f>";
+            AppendEscaped(out, formula);
+            out += "</f>";
+            if (r.kind == FormulaResult::Number) {
+                out += "<v>";
+                AppendNumber(out, r.number);
+                out += "</v>";
+            } else if (r.kind == FormulaResult::Error) {
+                out += "<v>";
+                out += r.error;
+                out += "</v>";
+            }
+            out += "</c>";
+            return;
+        }
         }
     }
+
+    const ProjectSheet& sheet_;
+    const std::vector<FormulaResult>& results_;
+    std::size_t width_ = 0;
+    std::vector<std::string> letters_;
+};
+
+[[noreturn]] void Fail(const QString& path, const QString& reason) {
+    throw WorkbookError(
+        QStringLiteral("Het Excel-bestand %1 kan niet worden geschreven (%2).").arg(path, reason).toStdString());
 }
 
 }  // namespace
@@ -182,52 +421,35 @@ void WriteSheet(lxw_workbook* wb, const ProjectSheet& sheet, const std::vector<F
 void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const WorkbookOptions& options) {
     // Refused rather than cut short: a workbook that silently misses rows
     // would show wrong totals.
-    if (sheet.RowCount() > LXW_ROW_MAX)
+    if (sheet.RowCount() > kMaxSheetRows)
         throw WorkbookError(QStringLiteral("Het project heeft %1 rijen; een werkblad kan er niet meer dan %2 bevatten.")
                                 .arg(sheet.RowCount())
-                                .arg(LXW_ROW_MAX)
+                                .arg(kMaxSheetRows)
                                 .toStdString());
     std::vector<FormulaResult> results;
     if (options.cacheResults) results = EvaluateSheet(sheet);
 
-    const std::filesystem::path target = std::filesystem::path(path.toStdString());
-    const std::filesystem::path partial = target.string() + ".part";
-    {
-        lxw_workbook_options wbOptions{};
-        wbOptions.constant_memory = 1;
-        wbOptions.use_zip64 = 1;
-        std::string partialName = partial.string();
-        std::unique_ptr<lxw_workbook, WorkbookCloser> wb(workbook_new_opt(partialName.c_str(), &wbOptions));
-        if (!wb) Fail(path, LXW_ERROR_MEMORY_MALLOC_FAILED);
-
-        lxw_doc_properties properties{};
-        properties.author = const_cast<char*>(kWorkbookAuthor);
-        Check(path, workbook_set_properties(wb.get(), &properties));
-
-        try {
-            WriteSheet(wb.get(), sheet, results, path);
-        } catch (...) {
-            wb.reset();
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            throw;
-        }
-        lxw_error closed = workbook_close(wb.release());
-        if (closed != LXW_NO_ERROR) {
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            Fail(path, closed);
-        }
+    // Written beside the target and moved over it only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
+    try {
+        ZipWriter zip(file);
+        zip.Add("[Content_Types].xml", ContentTypesPart());
+        zip.Add("_rels/.rels", PackageRelationshipsPart());
+        zip.Add("docProps/app.xml", AppPropertiesPart());
+        zip.Add("docProps/core.xml", CorePropertiesPart());
+        zip.Add("xl/workbook.xml", WorkbookPart());
+        zip.Add("xl/_rels/workbook.xml.rels", WorkbookRelationshipsPart());
+        zip.Add("xl/styles.xml", StylesPart());
+        const SheetPart part(sheet, results);
+        zip.Add("xl/worksheets/sheet1.xml", part.Pieces(),
+                [&part](std::size_t piece, std::string& out) { part.Produce(piece, out); });
+        zip.Finish();
+    } catch (const ZipWriteError& e) {
+        file.cancelWriting();
+        Fail(path, QString::fromUtf8(e.what()));
     }
-    std::error_code ec;
-    std::filesystem::rename(partial, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw WorkbookError(QStringLiteral("Het Excel-bestand %1 kan niet worden geschreven (%2).")
-                                .arg(path, QString::fromLocal8Bit(ec.message()))
-                                .toStdString());
-    }
+    if (!file.commit()) Fail(path, file.errorString());
 }
 
 void ExportProjectDocument(const QString& htmlPath, const QString& xlsxPath, const WorkbookOptions& options) {

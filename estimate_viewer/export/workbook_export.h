@@ -9,12 +9,16 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <stdexcept>
 
 namespace ramiqo {
 
 inline constexpr char kWorkbookAuthor[] = "Ramiqo";
 inline constexpr char kWorkbookSheetName[] = "Algemeen";
+// What one sheet of the file format holds.
+inline constexpr std::size_t kMaxSheetRows = 1048576;
+inline constexpr std::size_t kMaxSheetColumns = 16384;
 
 // The workbook or the document it is made from could not be read or
 // written. The message is meant for the user.

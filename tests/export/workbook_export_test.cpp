@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <xlsxwriter.h>
-
 namespace ramiqo {
 namespace {
 
@@ -64,6 +62,62 @@ TEST(WorkbookFileTest, LayoutIsSavedInTheFile) {
         EXPECT_TRUE(styles.contains(expected)) << expected;
 }
 
+// What a reader of the file makes of a text cell: the sheet must be
+// well-formed XML, and the reader's unescaping of "_xHHHH_" must give the
+// text back.
+struct CellTextCase {
+    const char* name;
+    std::string text;
+    std::string read;  // as a reader of the file gets it back
+};
+
+void PrintTo(const CellTextCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkbookCellTextTest : public testing::TestWithParam<CellTextCase> {};
+
+TEST_P(WorkbookCellTextTest, ReadsBackAsWritten) {
+    if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP() << "python3 missing";
+    const CellTextCase& c = GetParam();
+    ProjectSheet sheet;
+    sheet.BeginRow(SheetRowStyle::Heading);
+    for (const char* h : {"Code", "Omschrijving"}) sheet.AddCell(h);
+    sheet.BeginRow(SheetRowStyle::Line);
+    sheet.AddCell("1");
+    sheet.AddCell(c.text);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
+    WriteProjectWorkbook(sheet, xlsx);
+
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral(
+                      "import re, sys, zipfile, xml.etree.ElementTree as ET\n"
+                      "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+                      "root = ET.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))\n"
+                      "c = root.find('.//' + ns + \"c[@r='B2']\")\n"
+                      "t = ''.join(c.find(ns + 'is').find(ns + 't').itertext())\n"
+                      "t = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), t)\n"
+                      "sys.stdout.buffer.write(t.encode('utf-8', 'surrogatepass'))\n"),
+                  xlsx});
+    python.waitForFinished(30000);
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(python.readAllStandardOutput().toStdString(), c.read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WorkbookCellTextTest,
+    testing::Values(CellTextCase{"Markup", "a & b <c> \"d\"", "a & b <c> \"d\""},
+                    CellTextCase{"ControlCharacters", "bel\x07 en\x1F", "bel\x07 en\x1F"},
+                    CellTextCase{"LineBreakAndTab", "regel\nnog\tmeer", "regel\nnog\tmeer"},
+                    CellTextCase{"LooksLikeAnEscape", "_x0041_ blijft", "_x0041_ blijft"},
+                    CellTextCase{"OuterSpaces", "  ingesprongen ", "  ingesprongen "},
+                    CellTextCase{"ForbiddenCodePoints", "a\xED\xA0\x80" "b\xEF\xBF\xBF" "c",
+                                 "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},
+                    CellTextCase{"NonAscii", "\xE2\x82\xAC 12 m\xC2\xB2", "\xE2\x82\xAC 12 m\xC2\xB2"},
+                    CellTextCase{"LongerThanACellHolds", std::string(40000, 'x'), std::string(32767, 'x')}),
+    [](const testing::TestParamInfo<CellTextCase>& info) { return std::string(info.param.name); });
+
 TEST(WorkbookFileTest, FailedExportKeepsTheExistingFile) {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
@@ -76,7 +130,7 @@ TEST(WorkbookFileTest, FailedExportKeepsTheExistingFile) {
     ProjectSheet huge;
     huge.BeginRow(SheetRowStyle::Heading);
     huge.AddCell("Code");
-    for (std::size_t r = 0; r < LXW_ROW_MAX; ++r) {
+    for (std::size_t r = 0; r < kMaxSheetRows; ++r) {
         huge.BeginRow(SheetRowStyle::Line);
         huge.AddCell("1");
     }
