@@ -144,19 +144,24 @@ void ZipWriter::Add(std::string_view name, std::size_t pieces, const PieceProduc
     entries_.push_back(std::move(entry));
 }
 
+// The fields the local and the central header share, in the same order.
+void ZipWriter::PutSharedFields(std::string& out, const Entry& entry) const {
+    Put16(out, kVersion);  // needed to extract
+    Put16(out, 0);         // flags
+    Put16(out, kDeflated);
+    Put16(out, dosTime_);
+    Put16(out, dosDate_);
+    Put32(out, entry.crc);
+    Put32(out, Narrow(entry.compressed));
+    Put32(out, Narrow(entry.size));
+    Put16(out, std::uint16_t(entry.name.size()));
+    Put16(out, 0);  // extra field
+}
+
 void ZipWriter::WriteLocalHeader(const Entry& entry) {
     std::string header;
     Put32(header, kLocalHeaderSignature);
-    Put16(header, kVersion);
-    Put16(header, 0);  // flags
-    Put16(header, kDeflated);
-    Put16(header, dosTime_);
-    Put16(header, dosDate_);
-    Put32(header, entry.crc);
-    Put32(header, Narrow(entry.compressed));
-    Put32(header, Narrow(entry.size));
-    Put16(header, std::uint16_t(entry.name.size()));
-    Put16(header, 0);  // extra field
+    PutSharedFields(header, entry);
     header += entry.name;
     Write(header.data(), header.size());
 }
@@ -168,16 +173,7 @@ void ZipWriter::Finish() {
     for (const Entry& e : entries_) {
         Put32(directory, kCentralHeaderSignature);
         Put16(directory, kVersion);  // made by
-        Put16(directory, kVersion);  // needed
-        Put16(directory, 0);
-        Put16(directory, kDeflated);
-        Put16(directory, dosTime_);
-        Put16(directory, dosDate_);
-        Put32(directory, e.crc);
-        Put32(directory, Narrow(e.compressed));
-        Put32(directory, Narrow(e.size));
-        Put16(directory, std::uint16_t(e.name.size()));
-        Put16(directory, 0);  // extra field
+        PutSharedFields(directory, e);
         Put16(directory, 0);  // comment
         Put16(directory, 0);  // disk
         Put16(directory, 0);  // internal attributes

@@ -54,6 +54,7 @@ private:
 
     Piece Compress(std::size_t index, bool last, const PieceProducer& produce) const;
     void Write(const char* data, std::size_t size);
+    void PutSharedFields(std::string& out, const Entry& entry) const;
     void WriteLocalHeader(const Entry& entry);
     std::uint64_t Position() const;
 
