@@ -231,6 +231,22 @@ TEST_F(RendererTest, EveryPageCarriesItsOwnNumberAndTheFooter)
     EXPECT_FALSE(all.contains(QStringLiteral("LEGEKOLOM"))) << "the column script did not run";
 }
 
+// A document script that keeps the page busy for longer than the renderer waits for
+// scripts: the renderer carries on without its answers and must still write the PDF.
+TEST_F(RendererTest, DocumentBusyBeyondTheScriptWaitStillPrints)
+{
+    WriteFile(Document(),
+              QStringLiteral("<html><head><title>Bezig</title><script>\r\n"
+                             "addEventListener('load', function() { setTimeout(function() {\r\n"
+                             "  var end = Date.now() + 12000; while (Date.now() < end) {} }, 0); });\r\n"
+                             "</script></head><body><table><tr><td>Regel 1</td></tr></table></body></html>\r\n"));
+    const ProgramRun run = Publish(Document(), Output());
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    const QString text = PageText(Output(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Regel 1")));
+    EXPECT_TRUE(text.contains(kFooterText));
+}
+
 TEST_F(RendererTest, PagesAreA4Landscape)
 {
     WriteFile(Document(), ProjectDocument(10, false));

@@ -219,14 +219,12 @@ public:
 
     QVariant Evaluate(const QString& script)
     {
-        bool done = false;
-        QVariant result;
-        page_->runJavaScript(script, [&](const QVariant& value) {
-            result = value;
-            done = true;
-        });
-        WaitUntil([&] { return done; }, kScriptTimeoutMs);
-        return result;
+        // A busy page may answer after we stopped waiting; the answer must then land in
+        // something that still exists rather than in this call's finished frame.
+        auto answer = std::make_shared<std::optional<QVariant>>();
+        page_->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+        WaitUntil([&] { return answer->has_value(); }, kScriptTimeoutMs);
+        return answer->value_or(QVariant());
     }
 
     // Lets the work the page's scripts queued at load time (ready handlers) finish.
@@ -275,17 +273,12 @@ public:
 
     std::optional<QByteArray> Print(const QPageLayout& layout)
     {
-        bool done = false;
-        QByteArray pdf;
-        page_->printToPdf(
-            [&](const QByteArray& result) {
-                pdf = result;
-                done = true;
-            },
-            layout);
-        if (!WaitUntil([&] { return done; }, kPrintTimeoutMs) || pdf.isEmpty())
+        // Like a script's answer, the printed document may arrive after we gave up on it.
+        auto job = std::make_shared<std::optional<QByteArray>>();
+        page_->printToPdf([job](const QByteArray& result) { *job = result; }, layout);
+        if (!WaitUntil([&] { return job->has_value(); }, kPrintTimeoutMs) || (*job)->isEmpty())
             return std::nullopt;
-        return pdf;
+        return **job;
     }
 
 private:
