@@ -1,6 +1,7 @@
 // The renderer program end to end: fixtures shaped like the publication's project
 // document, page header and page footer, checked through the text and pixels of the PDF.
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,8 +148,9 @@ QString ColumnScript(bool throughLibrary)
 }
 
 // A project table of `rows` rows; the third column holds only blanks and must be hidden
-// by the column script. `extraColumns` widen the table beyond the paper.
-QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0)
+// by the column script. `extraColumns` widen the table beyond the paper; `extraStyle`
+// is added to the document's style sheet.
+QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, const QString& extraStyle = {})
 {
     QString html = QStringLiteral(
                        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -156,10 +158,10 @@ QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0)
                        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
                        "<title>Weergave van CUF bestand</title>\r\n%1"
                        "<style type=\"text/css\">td, th { font-family: sans-serif; font-size: 8pt; "
-                       "white-space: nowrap; }</style>\r\n</head>\r\n<body topmargin=\"0\" >\r\n"
+                       "white-space: nowrap; }\r\n%2</style>\r\n</head>\r\n<body topmargin=\"0\" >\r\n"
                        "<table id=\"CUF\">\r\n<thead>\r\n<tr><th><span>Code</span></th>"
                        "<th><span>Omschrijving</span></th><th><span>LEGEKOLOM</span></th>")
-                       .arg(ColumnScript(throughLibrary));
+                       .arg(ColumnScript(throughLibrary), extraStyle);
     for (int c = 0; c < extraColumns; ++c)
         html += QStringLiteral("<th><span>Kolom%1MetEenLangeKop</span></th>").arg(c, 2, 10, QLatin1Char('0'));
     html += QStringLiteral("<th><span>SLOTKOLOM</span></th></tr>\r\n</thead>\r\n<tbody>\r\n");
@@ -206,9 +208,18 @@ protected:
     QString folder_;
 };
 
-TEST_F(RendererTest, EveryPageCarriesItsOwnNumberAndTheFooter)
+// The bands are made while the document prints, for the page count its layout on screen
+// suggests; a document that comes out longer on paper must still get the right numbers.
+struct NumberingCase {
+    const char* name;
+    const char* extraStyle;
+};
+
+class PageNumbering : public RendererTest, public ::testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(PageNumbering, EveryPageCarriesItsOwnNumberAndTheFooter)
 {
-    WriteFile(Document(), ProjectDocument(150, false));
+    WriteFile(Document(), ProjectDocument(150, false, 0, QString::fromUtf8(GetParam().extraStyle)));
     const ProgramRun run = Publish(Document(), Output());
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
 
@@ -230,6 +241,11 @@ TEST_F(RendererTest, EveryPageCarriesItsOwnNumberAndTheFooter)
     EXPECT_EQ(all.count(QRegularExpression(QStringLiteral("Regel \\d+\\b"))), 150);
     EXPECT_FALSE(all.contains(QStringLiteral("LEGEKOLOM"))) << "the column script did not run";
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PageNumbering,
+                         ::testing::Values(NumberingCase{"AsOnScreen", ""},
+                                           NumberingCase{"LongerOnPaper", "@media print { td { padding: 8px 1px; } }"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A document script that keeps the page busy for longer than the renderer waits for
 // scripts: the renderer carries on without its answers and must still write the PDF.

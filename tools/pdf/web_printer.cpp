@@ -256,27 +256,63 @@ public:
         return Evaluate(script).toDouble();
     }
 
-    // A document wider than the paper is scaled down as a whole, so that no column falls
-    // off the right edge of the page. Returns the scale applied (1 when it fits).
-    double FitToWidth(double widthPx)
+    // Readies the loaded document for paper of the given printable size in CSS pixels. A
+    // document wider than the paper is scaled down as a whole, so that no column falls
+    // off the right edge of the page. Returns the number of pages the document is
+    // expected to print to (0 when unknown), so that the bands, which show it, can be
+    // made while the document prints; the caller checks it against the result.
+    int FitToPaper(double widthPx, double heightPx)
     {
-        const QString script = QStringLiteral(
-            "(function(w){var d=document.documentElement, b=document.body; if(!d||!b) return 1;"
-            " var old=d.style.width; d.style.width=w+'px';"
-            " var left=b.getBoundingClientRect().left, right=parseFloat(getComputedStyle(b).marginRight)||0;"
-            " var need=b.scrollWidth+left+right; d.style.width=old;"
-            " if(need<=w+1) return 1; var z=w/need; d.style.zoom=z; return z;})(%1)")
-                                   .arg(widthPx, 0, 'f', 1);
-        const double scale = Evaluate(script).toDouble();
-        return scale > 0 ? scale : 1.0;
+        const QString script = QStringLiteral(R"js(
+(function(w, h){
+  var d = document.documentElement, b = document.body;
+  if (!d || !b) return 0;
+  var old = d.style.width, z = 1;
+  d.style.width = w + 'px';
+  var left = b.getBoundingClientRect().left, right = parseFloat(getComputedStyle(b).marginRight) || 0;
+  var need = b.scrollWidth + left + right;
+  if (need > w + 1) { z = w / need; d.style.zoom = z; d.style.width = (w / z) + 'px'; }
+
+  // Pages as print layout makes them: a table row that would cross the end of a page
+  // moves to the next one, below a repeat of its table's head (not repeated when taller
+  // than a quarter of the page).
+  var page = h / z, pages = 1, top = 0, slack = 0.5;
+  var rows = document.querySelectorAll('tr');
+  for (var i = 0; i < rows.length; ++i) {
+    var row = rows[i];
+    if (row.parentElement && row.parentElement.closest('thead, tfoot, tr')) continue;
+    var box = row.getBoundingClientRect();
+    if (box.height <= 0) continue;
+    while (box.top >= top + page) { ++pages; top += page; }
+    if (box.bottom > top + page + slack && box.height <= page) {
+      ++pages;
+      var table = row.closest('table'), head = table && table.tHead;
+      var repeat = head ? head.getBoundingClientRect().height : 0;
+      top = box.top - (repeat <= page / 4 ? repeat : 0);
+    }
+  }
+  var end = Math.max(d.scrollHeight, d.getBoundingClientRect().height);
+  while (end > top + page + slack) { ++pages; top += page; }
+  d.style.width = old;
+  return pages;
+})(%1, %2))js")
+                                   .arg(widthPx, 0, 'f', 2)
+                                   .arg(heightPx, 0, 'f', 2);
+        return std::max(0, Evaluate(script).toInt());
     }
 
-    std::optional<QByteArray> Print(const QPageLayout& layout)
+    // Printing runs in the page's own browser process; the caller may do other work
+    // meanwhile and collect the result with WaitPrinted.
+    void StartPrint(const QPageLayout& layout)
     {
-        // Like a script's answer, the printed document may arrive after we gave up on it.
-        auto job = std::make_shared<std::optional<QByteArray>>();
-        page_->printToPdf([job](const QByteArray& result) { *job = result; }, layout);
-        if (!WaitUntil([&] { return job->has_value(); }, kPrintTimeoutMs) || (*job)->isEmpty())
+        print_ = std::make_shared<std::optional<QByteArray>>();
+        page_->printToPdf([job = print_](const QByteArray& result) { *job = result; }, layout);
+    }
+
+    std::optional<QByteArray> WaitPrinted()
+    {
+        const auto job = print_;
+        if (!job || !WaitUntil([&] { return job->has_value(); }, kPrintTimeoutMs) || (*job)->isEmpty())
             return std::nullopt;
         return **job;
     }
@@ -285,6 +321,7 @@ private:
     std::unique_ptr<QWebEnginePage> page_;
     bool loaded_ = false;
     bool loadOk_ = false;
+    std::shared_ptr<std::optional<QByteArray>> print_;
 };
 
 QUrl UrlOf(const QString& argument)
@@ -397,45 +434,68 @@ public:
         const SheetLayout sheets = MakeSheetLayout(options_.orientation, headerPx, footerPx);
 
         const QMarginsF bodyMargins = sheets.BodyMarginsMm();
-        body.FitToWidth(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()));
-        std::optional<QByteArray> printed = body.Print(BodyLayout(options_, sheets));
-        Trace("document printed");
-        // The loaded document shares the browser's page process with the band pages;
-        // let it go before they load, so they do not pay for its size.
-        pages_.clear();
-        if (!printed)
-            return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
-        if (!headerProbe && !footerProbe)
+        const int expectedPages =
+            body.FitToPaper(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
+                            MmToCssPx(sheets.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
+        body.StartPrint(BodyLayout(options_, sheets));
+        Trace("document printing");
+        if (!headerProbe && !footerProbe) {
+            std::optional<QByteArray> printed = body.WaitPrinted();
+            if (!printed)
+                return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
             return {printed, {}};
+        }
 
         try {
-            const int pageCount = CountPdfPages(*printed);
-            Trace("pages counted");
             const QString failed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
             const bool headerVaries = VariesPerPage(header);
             const bool footerVaries = VariesPerPage(footer);
             const QUrl perPageHeader = headerVaries ? header : QUrl();
             const QUrl perPageFooter = footerVaries ? footer : QUrl();
-            std::vector<QByteArray> batches;
-            if (!perPageHeader.isEmpty() || !perPageFooter.isEmpty()) {
-                for (int first = 1; first <= pageCount; first += kBandPagesPerBatch) {
-                    const int last = std::min(pageCount, first + kBandPagesPerBatch - 1);
-                    auto batch = PrintBands(sheets, perPageHeader, perPageFooter, first, last, pageCount);
-                    if (!batch)
-                        return {std::nullopt, failed};
-                    batches.push_back(std::move(*batch));
-                }
-            }
             const QUrl onceHeader = headerVaries ? QUrl() : header;
             const QUrl onceFooter = footerVaries ? QUrl() : footer;
-            QByteArray everyPage;
-            if (!onceHeader.isEmpty() || !onceFooter.isEmpty()) {
-                auto once = PrintBands(sheets, onceHeader, onceFooter, 1, 1, pageCount);
-                if (!once)
+            const bool perPage = !perPageHeader.isEmpty() || !perPageFooter.isEmpty();
+            const bool once = !onceHeader.isEmpty() || !onceFooter.isEmpty();
+
+            // The document prints in its own browser process; the bands need nothing from it
+            // but its page count, so they are made meanwhile for the count we expect.
+            std::unique_ptr<BrowserPage> everyPageJob;
+            if (once) {
+                everyPageJob = StartBands(sheets, onceHeader, onceFooter, 1, 1, std::max(1, expectedPages));
+                if (!everyPageJob)
                     return {std::nullopt, failed};
-                everyPage = std::move(*once);
+                PrintWhenLoaded(*everyPageJob);
             }
-            return {LayBandsOverPages(*printed, batches, everyPage), {}};
+            std::optional<std::vector<QByteArray>> batches;
+            if (perPage && expectedPages > 0)
+                batches = PrintBandRun(sheets, perPageHeader, perPageFooter, expectedPages, 1);
+
+            std::optional<QByteArray> printed = body.WaitPrinted();
+            Trace("document printed");
+            // The loaded document takes much of the browser's memory; let it go before any
+            // further band pages load.
+            pages_.clear();
+            if (!printed)
+                return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
+            const int pageCount = CountPdfPages(*printed);
+            Trace(qPrintable(QStringLiteral("%1 pages, %2 expected").arg(pageCount).arg(expectedPages)));
+
+            if (perPage && (!batches || expectedPages != pageCount)) {
+                // Both processor cores are free now that the document is printed.
+                batches = PrintBandRun(sheets, perPageHeader, perPageFooter, pageCount, 2);
+                if (!batches)
+                    return {std::nullopt, failed};
+            }
+            QByteArray everyPage;
+            if (everyPageJob) {
+                auto printedOnce = CollectBands(*everyPageJob, 1);
+                if (!printedOnce)
+                    return {std::nullopt, failed};
+                everyPage = std::move(*printedOnce);
+            }
+            QByteArray merged = LayBandsOverPages(*printed, batches.value_or(std::vector<QByteArray>()), everyPage);
+            Trace("bands laid over the pages");
+            return {std::move(merged), {}};
         } catch (const std::exception& error) {
             return {std::nullopt, QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
                                       .arg(QString::fromLocal8Bit(error.what()))};
@@ -466,30 +526,73 @@ private:
         page.page().setUrlRequestInterceptor(&blocker_);
     }
 
-    std::optional<QByteArray> PrintBands(const SheetLayout& sheets, const QUrl& header, const QUrl& footer,
-                                         int first, int last, int pageCount)
+    // Starts loading the band sheets of pages first to last; null when the sheets cannot
+    // be written.
+    std::unique_ptr<BrowserPage> StartBands(const SheetLayout& sheets, const QUrl& header, const QUrl& footer,
+                                            int first, int last, int pageCount)
     {
-        const QString path = scratch_.filePath(QStringLiteral("bands-%1.html").arg(first));
+        const QString path = scratch_.filePath(QStringLiteral("bands-%1.html").arg(++bandFiles_));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return std::nullopt;
-        file.write(BandSheetsHtml(sheets, header, footer, first, last, pageCount, facts_).toUtf8());
+            return nullptr;
+        if (file.write(BandSheetsHtml(sheets, header, footer, first, last, pageCount, facts_).toUtf8()) < 0
+            || !file.flush())
+            return nullptr;
         file.close();
 
-        BrowserPage page(&profile_);
+        auto page = std::make_unique<BrowserPage>(&profile_);
         // Painted over the document's pages: anything but the bands themselves must let
         // the document show through.
-        page.page().setBackgroundColor(QColor(Qt::transparent));
-        page.page().setUrlRequestInterceptor(&bandFailures_);
-        page.Load(QUrl::fromLocalFile(path));
+        page->page().setBackgroundColor(QColor(Qt::transparent));
+        page->page().setUrlRequestInterceptor(&bandFailures_);
+        page->Load(QUrl::fromLocalFile(path));
+        return page;
+    }
+
+    void PrintWhenLoaded(BrowserPage& page)
+    {
         page.WaitLoaded(kBandLoadTimeoutMs);
         Trace("bands loaded");
         page.SettleScripts();
-        std::optional<QByteArray> printed = page.Print(BandLayout(options_));
+        page.StartPrint(BandLayout(options_));
+    }
+
+    // The printed sheets, provided they are one for each page.
+    std::optional<QByteArray> CollectBands(BrowserPage& page, int sheetCount)
+    {
+        std::optional<QByteArray> printed = page.WaitPrinted();
         Trace("bands printed");
-        if (printed && CountPdfPages(*printed) != last - first + 1)
+        if (printed && CountPdfPages(*printed) != sheetCount)
             return std::nullopt;
         return printed;
+    }
+
+    // The bands of every page of a document of pageCount pages, in batches of which up to
+    // `parallel` load and print side by side, each in a browser process of its own.
+    std::optional<std::vector<QByteArray>> PrintBandRun(const SheetLayout& sheets, const QUrl& header,
+                                                        const QUrl& footer, int pageCount, int parallel)
+    {
+        const int size = std::min(kBandPagesPerBatch, (pageCount + parallel - 1) / parallel);
+        std::vector<QByteArray> batches;
+        for (int first = 1; first <= pageCount;) {
+            std::vector<std::pair<int, std::unique_ptr<BrowserPage>>> group;
+            for (int started = 0; started < parallel && first <= pageCount; ++started, first += size) {
+                const int last = std::min(pageCount, first + size - 1);
+                auto page = StartBands(sheets, header, footer, first, last, pageCount);
+                if (!page)
+                    return std::nullopt;
+                group.emplace_back(last - first + 1, std::move(page));
+            }
+            for (auto& [sheetCount, page] : group)
+                PrintWhenLoaded(*page);
+            for (auto& [sheetCount, page] : group) {
+                auto printed = CollectBands(*page, sheetCount);
+                if (!printed)
+                    return std::nullopt;
+                batches.push_back(std::move(*printed));
+            }
+        }
+        return batches;
     }
 
     RenderOptions options_;
@@ -498,6 +601,7 @@ private:
     KnownFailureBlocker bandFailures_;
     std::vector<std::unique_ptr<BrowserPage>> pages_;
     QTemporaryDir scratch_;
+    int bandFiles_ = 0;
     DocumentFacts facts_;
 };
 
