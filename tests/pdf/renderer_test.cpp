@@ -247,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageNumbering,
                                            NumberingCase{"LongerOnPaper", "@media print { td { padding: 8px 1px; } }"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Cells the column script hid may be dropped to save print time, but not where a style
+// picks cells by their place in the row: the last column must keep its colour.
+TEST_F(RendererTest, HiddenColumnKeepsItsPlaceForPositionalStyles)
+{
+    WriteFile(Document(), ProjectDocument(20, false, 0, QStringLiteral("td:nth-child(4) { background: #ff0000; }")));
+    ASSERT_EQ(Publish(Document(), Output()).exitCode, 0);
+    const QImage page = PageImage(Output(), 1, Scratch("page1"));
+    ASSERT_FALSE(page.isNull());
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    EXPECT_GT(red, 100);
+}
+
 // A document script that keeps the page busy for longer than the renderer waits for
 // scripts: the renderer carries on without its answers and must still write the PDF.
 TEST_F(RendererTest, DocumentBusyBeyondTheScriptWaitStillPrints)

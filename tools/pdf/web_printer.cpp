@@ -267,6 +267,32 @@ public:
 (function(w, h){
   var d = document.documentElement, b = document.body;
   if (!d || !b) return 0;
+  // Print layout costs time for every table cell, also for the cells the document's
+  // scripts hid (its empty columns). Hidden cells take no part in the table, so they can
+  // go, unless a style rule picks elements by their place among their siblings or could
+  // show a cell again over its own style.
+  var positional = /:(nth-|first-|last-|only-|empty)|[+~]/;
+  var safe = true;
+  var check = function(rules){
+    for (var i = 0; safe && i < rules.length; ++i) {
+      var r = rules[i];
+      if (r.selectorText !== undefined) {
+        if (positional.test(r.selectorText) || r.style.getPropertyPriority('display')) safe = false;
+      } else if (r.cssRules) check(r.cssRules);
+      else if (r.styleSheet) { try { check(r.styleSheet.cssRules); } catch (e) { safe = false; } }
+    }
+  };
+  for (var s = 0; safe && s < document.styleSheets.length; ++s) {
+    try { check(document.styleSheets[s].cssRules); } catch (e) { safe = false; }
+  }
+  if (safe) {
+    var hidden = [];
+    document.querySelectorAll('td[style], th[style]').forEach(function(c){
+      if (c.style.display === 'none') hidden.push(c);
+    });
+    hidden.forEach(function(c){ c.remove(); });
+  }
+
   var old = d.style.width, z = 1;
   d.style.width = w + 'px';
   var left = b.getBoundingClientRect().left, right = parseFloat(getComputedStyle(b).marginRight) || 0;
