@@ -1,8 +1,11 @@
 // Times the renderer on a publication of about a hundred pages: a project document in
 // value mode with its column script, the page header with the page-number script and the
 // page footer. Target: under 10 s.
+//
+// Usage: bench-pdf [ROWS [FOLDER]]
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -144,12 +147,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 4000;
-    QTemporaryDir folder;
+    // A folder given after the row count keeps the fixture and the PDF, for comparing.
+    QTemporaryDir scratch;
+    const QDir folder(argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path());
     const QString header = folder.filePath("CufHeader00.html");
     const QString footer = folder.filePath("CufFooter00.html");
     const QString document = folder.filePath("CufProject00.html");
     const QString output = folder.filePath("publicatie.pdf");
-    if (!folder.isValid() || !Write(header, QString::fromUtf8(kHeaderPage))
+    if (!scratch.isValid() || !folder.mkpath(".") || !Write(header, QString::fromUtf8(kHeaderPage))
         || !Write(footer, QString::fromUtf8(kFooterPage)) || !Write(document, ProjectDocument(rows))) {
         std::fprintf(stderr, "cannot write the fixture\n");
         return 1;
