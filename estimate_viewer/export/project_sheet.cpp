@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <exception>
+#include <iterator>
+#include <optional>
+#include <thread>
 #include <cstdint>
 #include <cstring>
 
@@ -125,7 +129,9 @@ class TableReader {
 public:
     explicit TableReader(ProjectSheet& sheet) : sheet_(sheet) {}
 
-    void Read(std::string_view html) {
+    // Reads the markup; returns false when the text ended inside a tag, comment,
+    // script or style (what follows would then be read differently).
+    bool Read(std::string_view html) {
         std::size_t i = 0;
         while (i < html.size()) {
             std::size_t lt = html.find('<', i);
@@ -135,14 +141,20 @@ public:
             i = Tag(html, lt);
         }
         EndRow();
+        return !ranOff_;
     }
 
 private:
+    std::size_t RanOff(std::string_view html) {
+        ranOff_ = true;
+        return html.size();
+    }
+
     // Handles the markup at `lt` and returns where the text goes on.
     std::size_t Tag(std::string_view html, std::size_t lt) {
         if (html.substr(lt).starts_with("<!--")) {
             std::size_t end = html.find("-->", lt + 4);
-            return end == std::string_view::npos ? html.size() : end + 3;
+            return end == std::string_view::npos ? RanOff(html) : end + 3;
         }
         std::size_t p = lt + 1;
         bool closing = p < html.size() && html[p] == '/';
@@ -165,7 +177,10 @@ private:
             return lt + 1;
         }
         std::size_t gt = html.find('>', p);
-        if (gt == std::string_view::npos) gt = html.size() - 1;
+        if (gt == std::string_view::npos) {
+            ranOff_ = true;
+            gt = html.size() - 1;
+        }
         std::string_view attributes = html.substr(p, gt - p);
 
         if (!closing && (name == "script" || name == "style")) {
@@ -173,7 +188,7 @@ private:
             std::size_t close = gt + 1;
             for (;;) {
                 close = html.find("</", close);
-                if (close == std::string_view::npos) return html.size();
+                if (close == std::string_view::npos) return RanOff(html);
                 std::string candidate;
                 for (std::size_t k = 0; k < end.size() && close + k < html.size(); ++k)
                     candidate.push_back(Lower(html[close + k]));
@@ -181,7 +196,7 @@ private:
                 close += 2;
             }
             std::size_t after = html.find('>', close);
-            return after == std::string_view::npos ? html.size() : after + 1;
+            return after == std::string_view::npos ? RanOff(html) : after + 1;
         }
 
         if (name == "tr") {
@@ -238,6 +253,7 @@ private:
     ProjectSheet& sheet_;
     bool inRow_ = false;
     bool inCell_ = false;
+    bool ranOff_ = false;
     int cellsInRow_ = 0;
     std::string cell_;
 };
@@ -302,16 +318,100 @@ std::span<const FormulaOp> ProjectSheet::FormulaAt(std::size_t index) const {
 
 std::span<const FormulaOp> ProjectSheet::Formula(Slot s) const { return FormulaAt(s.index); }
 
-ProjectSheet ParseProjectDocument(std::string_view html) {
-    ProjectSheet sheet;
-    TableReader reader(sheet);
-    if (IsUtf8(html)) {
-        reader.Read(html);
-    } else {
-        std::string converted = FromWindows1252(html);
-        reader.Read(converted);
+void ProjectSheet::Append(ProjectSheet&& other) {
+    const auto slotBase = std::uint32_t(slots_.size());
+    const auto numberBase = std::uint32_t(numbers_.size());
+    const auto textBase = std::uint32_t(texts_.size());
+    const auto formulaBase = std::uint32_t(formulaStart_.size());
+    const auto opBase = std::uint32_t(ops_.size());
+    const auto rowBase = std::uint32_t(styles_.size());
+    for (std::uint32_t start : other.rowStart_) rowStart_.push_back(slotBase + start);
+    styles_.insert(styles_.end(), other.styles_.begin(), other.styles_.end());
+    slots_.reserve(slots_.size() + other.slots_.size());
+    for (Slot slot : other.slots_) {
+        switch (slot.kind) {
+        case SheetCellKind::Empty: break;
+        case SheetCellKind::Number: slot.index += numberBase; break;
+        case SheetCellKind::Text: slot.index += textBase; break;
+        case SheetCellKind::Formula: slot.index += formulaBase; break;
+        }
+        slots_.push_back(slot);
     }
+    numbers_.insert(numbers_.end(), other.numbers_.begin(), other.numbers_.end());
+    texts_.insert(texts_.end(), std::make_move_iterator(other.texts_.begin()),
+                  std::make_move_iterator(other.texts_.end()));
+    ops_.insert(ops_.end(), other.ops_.begin(), other.ops_.end());
+    for (std::uint32_t start : other.formulaStart_) formulaStart_.push_back(opBase + start);
+    for (std::uint32_t end : other.formulaEnd_) formulaEnd_.push_back(opBase + end);
+    for (auto [row, col] : other.formulaCell_) formulaCell_.emplace_back(rowBase + row, col);
+    textColumns_ = std::move(other.textColumns_);
+    other = ProjectSheet();
+}
+
+namespace {
+
+ProjectSheet ReadWhole(std::string_view html) {
+    ProjectSheet sheet;
+    TableReader(sheet).Read(html);
     return sheet;
+}
+
+// Where a table row starts on a line of its own at or after `from`: the
+// project document writes one row per line.
+std::size_t RowLineAfter(std::string_view html, std::size_t from) {
+    for (std::size_t at = html.find("\n<tr", from); at != std::string_view::npos; at = html.find("\n<tr", at + 1)) {
+        const std::size_t after = at + 4;
+        if (after < html.size() && (html[after] == '>' || html[after] == ' ')) return at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The document read as two halves at once, split at a row near the middle.
+// The second half starts knowing which columns hold names, as the heading
+// row decided them. Gives up (nullopt) wherever the halves could read
+// differently from one pass over the whole: a split inside markup, or a
+// later heading row that changed the name columns.
+std::optional<ProjectSheet> ReadInHalves(std::string_view html) {
+    const std::size_t firstRow = RowLineAfter(html, 0);
+    const std::size_t split = RowLineAfter(html, html.size() / 2);
+    if (firstRow == std::string_view::npos || split == std::string_view::npos) return std::nullopt;
+    const std::size_t secondRow = RowLineAfter(html, firstRow + 1);
+    if (secondRow == std::string_view::npos || secondRow > split) return std::nullopt;
+    const ProjectSheet heading = ReadWhole(html.substr(0, secondRow));
+
+    ProjectSheet second;
+    second.ContinueWithNameColumns(heading);
+    bool secondComplete = false;
+    std::exception_ptr failure;
+    ProjectSheet first;
+    bool firstComplete = false;
+    {
+        std::jthread worker([&] {
+            try {
+                secondComplete = TableReader(second).Read(html.substr(split));
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        firstComplete = TableReader(first).Read(html.substr(0, split));
+    }
+    if (failure) std::rethrow_exception(failure);
+    if (!firstComplete || !secondComplete || !first.SameNameColumns(heading)) return std::nullopt;
+    first.Append(std::move(second));
+    return first;
+}
+
+}  // namespace
+
+ProjectSheet ParseProjectDocument(std::string_view html, std::size_t halvesFrom) {
+    if (!IsUtf8(html)) {
+        const std::string converted = FromWindows1252(html);
+        return ParseProjectDocument(converted, halvesFrom);
+    }
+    if (html.size() >= halvesFrom) {
+        if (std::optional<ProjectSheet> sheet = ReadInHalves(html)) return std::move(*sheet);
+    }
+    return ReadWhole(html);
 }
 
 }  // namespace ramiqo

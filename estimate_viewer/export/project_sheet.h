@@ -43,6 +43,12 @@ public:
     // Row and column of formula `index`.
     std::pair<std::uint32_t, std::uint16_t> FormulaCell(std::size_t index) const { return formulaCell_[index]; }
 
+    // Reading a document in parts: a later part starts with the name columns
+    // an earlier part's heading row decided, and is appended to it when read.
+    void ContinueWithNameColumns(const ProjectSheet& earlier) { textColumns_ = earlier.textColumns_; }
+    bool SameNameColumns(const ProjectSheet& other) const { return textColumns_ == other.textColumns_; }
+    void Append(ProjectSheet&& later);
+
 private:
     bool IsTextColumn(std::size_t col) const { return col < textColumns_.size() && textColumns_[col]; }
 
@@ -62,6 +68,9 @@ private:
 // entities are decoded and a line break in a cell becomes "\n". A file that
 // is not valid UTF-8 is read as Windows-1252, the code page older documents
 // were written in.
-ProjectSheet ParseProjectDocument(std::string_view html);
+// A document of at least `halvesFrom` bytes is read as two halves at once;
+// the result is the same.
+inline constexpr std::size_t kReadInHalvesFrom = std::size_t(4) << 20;
+ProjectSheet ParseProjectDocument(std::string_view html, std::size_t halvesFrom = kReadInHalvesFrom);
 
 }  // namespace ramiqo

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace ramiqo {
@@ -172,6 +174,98 @@ TEST(SheetEvaluatorTest, LongChainsAndHugeRangesStayBounded) {
     results = EvaluateSheet(wide);
     EXPECT_EQ(results.size(), 20000u);
 }
+
+// Large documents are read as two halves at once. Whatever lies around the
+// middle, the sheet must be the one a single pass reads.
+std::string Dump(const ProjectSheet& s) {
+    std::string out;
+    for (std::size_t row = 0; row < s.RowCount(); ++row) {
+        out += std::to_string(int(s.Style(row))) + ":";
+        for (ProjectSheet::Slot slot : s.Row(row)) {
+            switch (slot.kind) {
+            case SheetCellKind::Empty: out += "|_"; break;
+            case SheetCellKind::Number: out += "|n" + std::to_string(s.Number(slot)); break;
+            case SheetCellKind::Text: out += "|t" + s.Text(slot); break;
+            case SheetCellKind::Formula: {
+                auto f = s.Formula(slot);
+                out += "|f" + FormulaText(f.data(), f.size());
+                break;
+            }
+            }
+        }
+        out += "\n";
+    }
+    for (std::size_t i = 0; i < s.FormulaCount(); ++i) {
+        auto [row, col] = s.FormulaCell(i);
+        auto f = s.FormulaAt(i);
+        out += std::to_string(row) + "," + std::to_string(col) + "=" + FormulaText(f.data(), f.size()) + ";";
+    }
+    return out;
+}
+
+std::string Part(const std::string& from, const std::string& to) {
+    const std::size_t a = kDocument.find(from);
+    return kDocument.substr(a, kDocument.find(to, a) - a);
+}
+
+std::string BodyRows(int copies) {
+    std::string rows;
+    const std::string lines = Part("<tr><td class=\"Stijl1\"", "</tbody>");
+    for (int i = 0; i < copies; ++i) rows += lines;
+    return rows;
+}
+
+// Head, heading rows and tbody start; then `middle` between two runs of rows.
+std::string Around(const std::string& middle, int copies = 20) {
+    return Part("<!DOCTYPE", "<tr><td class=\"Stijl2\"") + BodyRows(copies) + middle + BodyRows(copies) +
+           "</tbody>\n</table>\n</body>\n</html>\n";
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+const std::string kOtherHeading =
+    "<tr><th class=\"th1\"><span>Omschrijving</span></th><th class=\"th1\"><span>Code</span></th>"
+    "<th class=\"th1\"><span>Eenheid</span></th></tr>\n";
+
+struct HalvesCase {
+    const char* name;
+    std::string document;
+};
+
+void PrintTo(const HalvesCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadInHalvesTest : public testing::TestWithParam<HalvesCase> {};
+
+TEST_P(ReadInHalvesTest, SameSheetAsOnePass) {
+    const std::string& doc = GetParam().document;
+    const std::string whole = Dump(ParseProjectDocument(doc, std::numeric_limits<std::size_t>::max()));
+    ASSERT_NE(whole.find('\n'), std::string::npos) << "fixture has rows";
+    EXPECT_EQ(Dump(ParseProjectDocument(doc, 0)), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Middles, ReadInHalvesTest,
+    testing::Values(
+        HalvesCase{"PlainRows", Around("")},
+        HalvesCase{"ScriptOverTheMiddle",
+                   Around("<script>\n" + Repeated("<tr><td>niet in de tabel</td></tr>\n", 400) + "</script>\n")},
+        HalvesCase{"CommentOverTheMiddle",
+                   Around("<!--\n" + Repeated("<tr><td>commentaar</td></tr>\n", 400) + "-->\n")},
+        HalvesCase{"TagOverTheMiddle",
+                   Around("<tr><td class=\"Stijl1\" title=\"\n" + Repeated("<tr>\n", 3000) +
+                          "\"><span>7</span></td></tr>\n")},
+        HalvesCase{"CellOverTheMiddle",
+                   Around("<tr><td class=\"Stijl1\"><span>" + Repeated("tekst &amp; meer\n", 3000) +
+                          "</span></td></tr>\n")},
+        HalvesCase{"HeadingChangesInTheFirstHalf", Around(kOtherHeading + BodyRows(60), 5)},
+        HalvesCase{"HeadingChangesInTheSecondHalf", Around(BodyRows(60) + kOtherHeading, 5)},
+        HalvesCase{"OlderCodePage", Around("<tr><td class=\"Stijl1\"><span>caf\xE9 \x80</span></td></tr>\n")},
+        HalvesCase{"SingleRow", Part("<!DOCTYPE", "<tr><th class=\"th3\"") + "</thead></table>\n"}),
+    [](const testing::TestParamInfo<HalvesCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ramiqo
