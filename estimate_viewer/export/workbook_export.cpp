@@ -458,9 +458,23 @@ void ExportProjectDocument(const QString& htmlPath, const QString& xlsxPath, con
         throw WorkbookError(QStringLiteral("Het projectdocument %1 kan niet worden gelezen (%2).")
                                 .arg(htmlPath, file.errorString())
                                 .toStdString());
-    const QByteArray html = file.readAll();
+    // Mapped rather than copied: the document of a large estimate runs to
+    // hundreds of megabytes. A file that cannot be mapped is read.
+    const qint64 size = file.size();
+    QByteArray copy;
+    std::string_view html;
+    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        html = std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size));
+    } else {
+        copy = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw WorkbookError(QStringLiteral("Het projectdocument %1 kan niet worden gelezen (%2).")
+                                    .arg(htmlPath, file.errorString())
+                                    .toStdString());
+        html = std::string_view(copy.constData(), std::size_t(copy.size()));
+    }
+    const ProjectSheet sheet = ParseProjectDocument(html);
     file.close();
-    ProjectSheet sheet = ParseProjectDocument(std::string_view(html.constData(), std::size_t(html.size())));
     WriteProjectWorkbook(sheet, xlsxPath, options);
 }
 
