@@ -22,9 +22,11 @@ struct ProgramRun {
     QString stdErr;
 };
 
-ProgramRun RunProgram(const QString& program, const QStringList& arguments, QByteArray* stdOut = nullptr)
+ProgramRun RunProgram(const QString& program, const QStringList& arguments, QByteArray* stdOut = nullptr,
+                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForFinished(180000)) {
         process.kill();
@@ -58,10 +60,10 @@ int PageCount(const QString& pdf)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-QImage PageImage(const QString& pdf, int page, const QString& scratchBase)
+QImage PageImage(const QString& pdf, int page, const QString& scratchBase, int dpi = 40)
 {
     const QString number = QString::number(page);
-    RunProgram("pdftoppm", {"-r", "40", "-png", "-singlefile", "-f", number, "-l", number, pdf, scratchBase});
+    RunProgram("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", "-f", number, "-l", number, pdf, scratchBase});
     return QImage(scratchBase + ".png");
 }
 
@@ -149,8 +151,10 @@ QString ColumnScript(bool throughLibrary)
 
 // A project table of `rows` rows; the third column holds only blanks and must be hidden
 // by the column script. `extraColumns` widen the table beyond the paper; `extraStyle`
-// is added to the document's style sheet.
-QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, const QString& extraStyle = {})
+// is added to the document's style sheet; row `wideRow` gets a description of
+// `wideWords` words.
+QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, const QString& extraStyle = {},
+                        int wideRow = 0, int wideWords = 0)
 {
     QString html = QStringLiteral(
                        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -166,8 +170,11 @@ QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, con
         html += QStringLiteral("<th><span>Kolom%1MetEenLangeKop</span></th>").arg(c, 2, 10, QLatin1Char('0'));
     html += QStringLiteral("<th><span>SLOTKOLOM</span></th></tr>\r\n</thead>\r\n<tbody>\r\n");
     for (int r = 1; r <= rows; ++r) {
-        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>Regel %1</span></td><td><span> </span></td>")
-                    .arg(r);
+        const QString description = r == wideRow ? QStringLiteral("Regel %1%2").arg(r).arg(QStringLiteral(" metselwerk").repeated(wideWords))
+                                                 : QStringLiteral("Regel %1").arg(r);
+        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>%2</span></td><td><span> </span></td>")
+                    .arg(r)
+                    .arg(description);
         for (int c = 0; c < extraColumns; ++c)
             html += QStringLiteral("<td><span>%1,00</span></td>").arg(c);
         html += QStringLiteral("<td><span>%1,50</span></td></tr>\r\n").arg(r);
@@ -195,13 +202,14 @@ protected:
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
 
     // Runs the renderer with the publication's parameter text, as one shell-quoted text.
-    ProgramRun Publish(const QString& document, const QString& output)
+    ProgramRun Publish(const QString& document, const QString& output,
+                       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         const QString text = QStringLiteral(
                                  "-O Landscape --header-html \"%1\" --footer-html \"%2\" "
                                  "--load-error-handling ignore \"%3\" \"%4\"")
                                  .arg(Header(), Footer(), document, output);
-        return RunProgram(kRenderer, QProcess::splitCommand(text));
+        return RunProgram(kRenderer, QProcess::splitCommand(text), nullptr, environment);
     }
 
     QTemporaryDir scratch_;
@@ -246,6 +254,73 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageNumbering,
                          ::testing::Values(NumberingCase{"AsOnScreen", ""},
                                            NumberingCase{"LongerOnPaper", "@media print { td { padding: 8px 1px; } }"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A long one-table document prints as two parts in two browser processes at once. The
+// renderer splits only where both parts come out exactly as their pages of the single
+// print: each page must look the same to the pixel, whichever way it was made.
+struct SplitCase {
+    const char* name;
+    int wideRow;       // 0: no row stands out
+    int wideWords;
+    const char* extraStyle;
+    bool splits;
+};
+
+class SplitPrint : public RendererTest, public ::testing::WithParamInterface<SplitCase> {};
+
+QProcessEnvironment WithSplit(const char* value)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("RAMIQO_PDF_SPLIT"), QString::fromLatin1(value));
+    environment.insert(QStringLiteral("RAMIQO_PDF_VERBOSE"), QStringLiteral("1"));
+    return environment;
+}
+
+TEST_P(SplitPrint, PagesMatchTheSinglePrint)
+{
+    const SplitCase& c = GetParam();
+    constexpr int kRows = 400;
+    WriteFile(Document(), ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords));
+    const QString single = Scratch("single.pdf");
+    const ProgramRun whole = Publish(Document(), single, WithSplit("0"));
+    ASSERT_EQ(whole.exitCode, 0) << whole.stdErr.toStdString();
+    const ProgramRun split = Publish(Document(), Output(), WithSplit("1"));
+    ASSERT_EQ(split.exitCode, 0) << split.stdErr.toStdString();
+    // The renderer falls back to the single print wherever a part comes out otherwise.
+    const bool printedInParts =
+        split.stdErr.contains(QStringLiteral("cut before page")) && !split.stdErr.contains(QStringLiteral("printed whole"));
+    EXPECT_EQ(printedInParts, c.splits) << split.stdErr.toStdString();
+
+    const int pages = PageCount(single);
+    ASSERT_GE(pages, 10) << "the fixture is meant to be long enough to split";
+    ASSERT_EQ(PageCount(Output()), pages);
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QImage expected = PageImage(single, page, Scratch("single"), 60);
+        const QImage actual = PageImage(Output(), page, Scratch("split"), 60);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_TRUE(actual == expected);
+        EXPECT_TRUE(PageText(Output(), page).contains(QRegularExpression(QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitPrint,
+    ::testing::Values(
+        SplitCase{"OneBigTable", 0, 0, "", true},
+        // The widest description lies in one part only; the other must still make its
+        // column as wide.
+        SplitCase{"WidestCellInTheTail", 390, 6, "", true},
+        SplitCase{"WidestCellInTheHead", 3, 6, "", true},
+        // The later parts' first page must start as the whole's later pages do.
+        SplitCase{"BorderedTableWithMargins", 0, 0,
+                  "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }", true},
+        // A table as wide as the page may wrap text on paper where it does not on screen,
+        // which moves page breaks.
+        SplitCase{"TableFillsThePage", 390, 60, "td, th { white-space: normal; }", false},
+        SplitCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #eee; }", false},
+        SplitCase{"PrintOnlyStyle", 0, 0, "@media print { td { padding: 3px 1px; } }", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Cells the column script hid may be dropped to save print time, but not where a style
 // picks cells by their place in the row: the last column must keep its colour.

@@ -51,6 +51,17 @@ void LayOver(QPDF& target, QPDFPageObjectHelper& page, QPDFObjectHandle form)
     page.addPageContents(QPDFObjectHandle::newStream(&target, "\nQ\n" + placement), false);
 }
 
+QByteArray Write(QPDF& document)
+{
+    QPDFWriter writer(document);
+    writer.setOutputMemory();
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
+                      static_cast<qsizetype>(buffer->getSize()));
+}
+
 }  // namespace
 
 int CountPdfPages(const QByteArray& pdf)
@@ -89,13 +100,18 @@ QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArra
     if (!bandBatches.empty() && next != pages.size())
         throw std::runtime_error("minder kop- en voettekstpagina's dan documentpagina's");
 
-    QPDFWriter writer(*document);
-    writer.setOutputMemory();
-    writer.setObjectStreamMode(qpdf_o_generate);
-    writer.write();
-    std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                      static_cast<qsizetype>(buffer->getSize()));
+    return Write(*document);
+}
+
+QByteArray JoinPdfs(const QByteArray& first, const QByteArray& second)
+{
+    auto document = OpenPdf("first part", first);
+    QPDFPageDocumentHelper pages(*document);
+    // Must outlive the writing: copied pages read their data lazily.
+    auto rest = OpenPdf("second part", second);
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*rest).getAllPages())
+        pages.addPage(page, false);
+    return Write(*document);
 }
 
 }  // namespace ramiqo::pdf

@@ -9,6 +9,10 @@ namespace ramiqo::pdf {
 // Number of pages of a PDF held in memory. Throws std::exception when it is no PDF.
 int CountPdfPages(const QByteArray& pdf);
 
+// The pages of first followed by the pages of second, as one PDF. Throws std::exception
+// on malformed input.
+QByteArray JoinPdfs(const QByteArray& first, const QByteArray& second);
+
 // Lays the pages of the band batches, taken in order as one run of pages, over the pages
 // of body: band page i goes on body page i, at the same place on the paper. The run must
 // have exactly as many pages as body, or be empty. The single page of everyPage, when

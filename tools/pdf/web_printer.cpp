@@ -2,6 +2,7 @@
 
 #include "pdf/band_sheets.h"
 #include "pdf/pdf_overlay.h"
+#include "pdf/print_scripts.h"
 
 #include <QColor>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -42,6 +44,10 @@ constexpr int kPrintTimeoutMs = 300000;
 constexpr int kScriptSettleMs = 50;
 // Band pages printed per browser load; keeps the number of frames in one page bounded.
 constexpr int kBandPagesPerBatch = 250;
+// A long document prints as two parts in two browser processes at once. Below these
+// sizes the second process costs more than it saves.
+constexpr int kSplitMinimumPages = 8;
+constexpr qint64 kSplitMinimumBytes = 512 * 1024;
 
 const QString kBundledLibrary = QStringLiteral(":/scriptlib/jquery.min.js");
 
@@ -217,12 +223,14 @@ public:
         return loadOk_;
     }
 
-    QVariant Evaluate(const QString& script)
+    // The second part of the document prints from markup with scripts off; scripts of our
+    // own then run in a world apart from the page's.
+    QVariant Evaluate(const QString& script, quint32 world = QWebEngineScript::MainWorld)
     {
         // A busy page may answer after we stopped waiting; the answer must then land in
         // something that still exists rather than in this call's finished frame.
         auto answer = std::make_shared<std::optional<QVariant>>();
-        page_->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+        page_->runJavaScript(script, world, [answer](const QVariant& value) { *answer = value; });
         WaitUntil([&] { return answer->has_value(); }, kScriptTimeoutMs);
         return answer->value_or(QVariant());
     }
@@ -254,77 +262,6 @@ public:
             " d.style.width='%1px'; return d.getBoundingClientRect().height;})()")
                                    .arg(widthPx, 0, 'f', 1);
         return Evaluate(script).toDouble();
-    }
-
-    // Readies the loaded document for paper of the given printable size in CSS pixels. A
-    // document wider than the paper is scaled down as a whole, so that no column falls
-    // off the right edge of the page. Returns the number of pages the document is
-    // expected to print to (0 when unknown), so that the bands, which show it, can be
-    // made while the document prints; the caller checks it against the result.
-    int FitToPaper(double widthPx, double heightPx)
-    {
-        const QString script = QStringLiteral(R"js(
-(function(w, h){
-  var d = document.documentElement, b = document.body;
-  if (!d || !b) return 0;
-  // Print layout costs time for every table cell, also for the cells the document's
-  // scripts hid (its empty columns). Hidden cells take no part in the table, so they can
-  // go, unless a style rule picks elements by their place among their siblings or could
-  // show a cell again over its own style.
-  var positional = /:(nth-|first-|last-|only-|empty)|[+~]/;
-  var safe = true;
-  var check = function(rules){
-    for (var i = 0; safe && i < rules.length; ++i) {
-      var r = rules[i];
-      if (r.selectorText !== undefined) {
-        if (positional.test(r.selectorText) || r.style.getPropertyPriority('display')) safe = false;
-      } else if (r.cssRules) check(r.cssRules);
-      else if (r.styleSheet) { try { check(r.styleSheet.cssRules); } catch (e) { safe = false; } }
-    }
-  };
-  for (var s = 0; safe && s < document.styleSheets.length; ++s) {
-    try { check(document.styleSheets[s].cssRules); } catch (e) { safe = false; }
-  }
-  if (safe) {
-    var hidden = [];
-    document.querySelectorAll('td[style], th[style]').forEach(function(c){
-      if (c.style.display === 'none') hidden.push(c);
-    });
-    hidden.forEach(function(c){ c.remove(); });
-  }
-
-  var old = d.style.width, z = 1;
-  d.style.width = w + 'px';
-  var left = b.getBoundingClientRect().left, right = parseFloat(getComputedStyle(b).marginRight) || 0;
-  var need = b.scrollWidth + left + right;
-  if (need > w + 1) { z = w / need; d.style.zoom = z; d.style.width = (w / z) + 'px'; }
-
-  // Pages as print layout makes them: a table row that would cross the end of a page
-  // moves to the next one, below a repeat of its table's head (not repeated when taller
-  // than a quarter of the page).
-  var page = h / z, pages = 1, top = 0, slack = 0.5;
-  var rows = document.querySelectorAll('tr');
-  for (var i = 0; i < rows.length; ++i) {
-    var row = rows[i];
-    if (row.parentElement && row.parentElement.closest('thead, tfoot, tr')) continue;
-    var box = row.getBoundingClientRect();
-    if (box.height <= 0) continue;
-    while (box.top >= top + page) { ++pages; top += page; }
-    if (box.bottom > top + page + slack && box.height <= page) {
-      ++pages;
-      var table = row.closest('table'), head = table && table.tHead;
-      var repeat = head ? head.getBoundingClientRect().height : 0;
-      top = box.top - (repeat <= page / 4 ? repeat : 0);
-    }
-  }
-  var end = Math.max(d.scrollHeight, d.getBoundingClientRect().height);
-  while (end > top + page + slack) { ++pages; top += page; }
-  d.style.width = old;
-  return pages;
-})(%1, %2))js")
-                                   .arg(widthPx, 0, 'f', 2)
-                                   .arg(heightPx, 0, 'f', 2);
-        return std::max(0, Evaluate(script).toInt());
     }
 
     // Printing runs in the page's own browser process; the caller may do other work
@@ -460,13 +397,21 @@ public:
         const SheetLayout sheets = MakeSheetLayout(options_.orientation, headerPx, footerPx);
 
         const QMarginsF bodyMargins = sheets.BodyMarginsMm();
-        const int expectedPages =
-            body.FitToPaper(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
-                            MmToCssPx(sheets.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
-        body.StartPrint(BodyLayout(options_, sheets));
-        Trace("document printing");
+        const QSizeF printable(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
+                               MmToCssPx(sheets.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
+        const QVariantMap fit = body.Evaluate(FitToPaperScript(printable.width(), printable.height(),
+                                                               WorthSplitting(document), kSplitMinimumPages))
+                                    .toMap();
+        const int expectedPages = std::max(0, fit.value(QStringLiteral("pages")).toInt());
+        const QVariantMap plan = fit.value(QStringLiteral("plan")).toMap();
+        Trace("document fitted to the paper");
+        if (fit.contains(QStringLiteral("why")))
+            Trace(qPrintable(QStringLiteral("printed whole: %1").arg(fit.value(QStringLiteral("why")).toString())));
+        const QPageLayout bodyLayout = BodyLayout(options_, sheets);
         if (!headerProbe && !footerProbe) {
-            std::optional<QByteArray> printed = body.WaitPrinted();
+            const DocumentPrint job = StartDocumentPrint(body, plan, bodyLayout);
+            std::optional<QByteArray> printed = FinishDocumentPrint(body, job, bodyLayout);
+            Trace("document printed");
             if (!printed)
                 return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
             return {printed, {}};
@@ -483,20 +428,27 @@ public:
             const bool perPage = !perPageHeader.isEmpty() || !perPageFooter.isEmpty();
             const bool once = !onceHeader.isEmpty() || !onceFooter.isEmpty();
 
-            // The document prints in its own browser process; the bands need nothing from it
-            // but its page count, so they are made meanwhile for the count we expect.
+            // The bands need nothing from the document but its page count, so they are made
+            // while it prints, for the count we expect. They start loading first.
             std::unique_ptr<BrowserPage> everyPageJob;
             if (once) {
                 everyPageJob = StartBands(sheets, onceHeader, onceFooter, 1, 1, std::max(1, expectedPages));
                 if (!everyPageJob)
                     return {std::nullopt, failed};
-                PrintWhenLoaded(*everyPageJob);
             }
-            std::optional<std::vector<QByteArray>> batches;
+            std::optional<BandRun> run;
             if (perPage && expectedPages > 0)
-                batches = PrintBandRun(sheets, perPageHeader, perPageFooter, expectedPages, 1);
+                run.emplace(sheets, perPageHeader, perPageFooter, expectedPages, 1);
+            const bool runStarted = run && StartBandGroup(*run);
 
-            std::optional<QByteArray> printed = body.WaitPrinted();
+            const DocumentPrint job = StartDocumentPrint(body, plan, bodyLayout);
+            if (everyPageJob)
+                PrintWhenLoaded(*everyPageJob);
+            std::optional<std::vector<QByteArray>> batches;
+            if (runStarted)
+                batches = FinishBandRun(*run);
+
+            std::optional<QByteArray> printed = FinishDocumentPrint(body, job, bodyLayout);
             Trace("document printed");
             // The loaded document takes much of the browser's memory; let it go before any
             // further band pages load.
@@ -508,7 +460,8 @@ public:
 
             if (perPage && (!batches || expectedPages != pageCount)) {
                 // Both processor cores are free now that the document is printed.
-                batches = PrintBandRun(sheets, perPageHeader, perPageFooter, pageCount, 2);
+                BandRun again(sheets, perPageHeader, perPageFooter, pageCount, 2);
+                batches = StartBandGroup(again) ? FinishBandRun(again) : std::nullopt;
                 if (!batches)
                     return {std::nullopt, failed};
             }
@@ -533,6 +486,114 @@ private:
     {
         pages_.push_back(std::make_unique<BrowserPage>(&profile_));
         return *pages_.back();
+    }
+
+    // Closes a page, which ends its browser process.
+    void DropPage(BrowserPage* page)
+    {
+        std::erase_if(pages_, [page](const auto& own) { return own.get() == page; });
+    }
+
+    bool WorthSplitting(const QUrl& document) const
+    {
+        // For comparing and testing: 0 never splits, 1 splits also a small document.
+        const QString asked = qEnvironmentVariable("RAMIQO_PDF_SPLIT");
+        if (asked == u"0" || !document.isLocalFile())
+            return false;
+        return asked == u"1" || QFileInfo(document.toLocalFile()).size() >= kSplitMinimumBytes;
+    }
+
+    struct DocumentPrint {
+        bool split = false;             // the document's own page prints the head part
+        BrowserPage* tail = nullptr;    // prints the tail part; null when it cannot
+    };
+
+    // Starts printing the document. A long one-table document prints as two parts at once:
+    // its own page keeps the pages before the plan's cut, and a second page, in a browser
+    // process of its own, loads the pages from the cut on as markup. Print layout costs
+    // time for every row, so each part takes about half as long as the whole.
+    DocumentPrint StartDocumentPrint(BrowserPage& body, const QVariantMap& plan, const QPageLayout& layout)
+    {
+        plan_ = plan;
+        BrowserPage* tail = plan.isEmpty() ? nullptr : LoadTailPart(body, plan);
+        if (tail) {
+            const QVariant head = body.Evaluate(HeadPartScript(plan));
+            if (head.typeId() == QMetaType::QVariantMap) {
+                body.StartPrint(layout);
+                Trace(qPrintable(QStringLiteral("cut before page %1").arg(plan.value(QStringLiteral("page")).toInt())));
+                if (StartTailPrint(*tail, plan, layout))
+                    return {true, tail};
+                DropPage(tail);
+                return {true, nullptr};
+            }
+            Trace(qPrintable(QStringLiteral("printed whole: head part %1").arg(head.toString())));
+            DropPage(tail);
+        }
+        body.StartPrint(layout);
+        return {};
+    }
+
+    // A page loading the plan's tail part, or null when it cannot be written.
+    BrowserPage* LoadTailPart(BrowserPage& body, const QVariantMap& plan)
+    {
+        const QString markup = body.Evaluate(TailMarkupScript(plan)).toString();
+        // Resources that failed for the document would fail again, each after a wait.
+        for (const QString& url : body.FailedImages())
+            documentFailures_.Add(QUrl(url));
+        const QString path = scratch_.filePath(QStringLiteral("tail-part.html"));
+        QFile file(path);
+        if (markup.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(markup.toUtf8()) < 0 || !file.flush())
+            return nullptr;
+        file.close();
+        BrowserPage& page = NewPage();
+        page.page().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        page.page().setUrlRequestInterceptor(&documentFailures_);
+        page.Load(QUrl::fromLocalFile(path));
+        return &page;
+    }
+
+    // Starts printing the loaded tail part, provided it lays out as its pages of the whole.
+    bool StartTailPrint(BrowserPage& page, const QVariantMap& plan, const QPageLayout& layout)
+    {
+        page.WaitLoaded(kDocumentLoadTimeoutMs);
+        // Scripts are off in the part; the check runs apart from the page's own.
+        const QVariant fits = page.Evaluate(LoadedTailScript(plan), QWebEngineScript::ApplicationWorld);
+        if (fits.typeId() != QMetaType::QVariantMap) {
+            Trace(qPrintable(QStringLiteral("printed whole: tail part %1").arg(fits.toString())));
+            return false;
+        }
+        page.StartPrint(layout);
+        return true;
+    }
+
+    // The printed document: both parts joined when it printed as two, else the whole.
+    std::optional<QByteArray> FinishDocumentPrint(BrowserPage& body, const DocumentPrint& job,
+                                                  const QPageLayout& layout)
+    {
+        std::optional<QByteArray> printed = body.WaitPrinted();
+        if (!job.split)
+            return printed;
+        std::optional<QByteArray> rest = job.tail ? job.tail->WaitPrinted() : std::nullopt;
+        Trace("parts printed");
+        if (job.tail)
+            DropPage(job.tail);
+        // Parts that came out longer than planned broke their pages elsewhere than the
+        // whole would: the head's last page would stand half empty.
+        const int headPages = plan_.value(QStringLiteral("page")).toInt() - 1;
+        const int tailPages = plan_.value(QStringLiteral("pages")).toInt() - headPages;
+        if (printed && rest) {
+            try {
+                if (CountPdfPages(*printed) == headPages && CountPdfPages(*rest) == tailPages)
+                    return JoinPdfs(*printed, *rest);
+            } catch (const std::exception&) {
+            }
+        }
+        // Whatever went wrong with the parts, the whole document still prints.
+        Trace("printed whole: the parts came out otherwise");
+        body.Evaluate(WholeAgainScript());
+        body.StartPrint(layout);
+        return body.WaitPrinted();
     }
 
     void PrepareScriptLibrary(BrowserPage& page, const QUrl& document)
@@ -595,36 +656,61 @@ private:
 
     // The bands of every page of a document of pageCount pages, in batches of which up to
     // `parallel` load and print side by side, each in a browser process of its own.
-    std::optional<std::vector<QByteArray>> PrintBandRun(const SheetLayout& sheets, const QUrl& header,
-                                                        const QUrl& footer, int pageCount, int parallel)
-    {
-        const int size = std::min(kBandPagesPerBatch, (pageCount + parallel - 1) / parallel);
+    struct BandRun {
+        BandRun(const SheetLayout& sheetLayout, const QUrl& headerPage, const QUrl& footerPage, int pages, int side)
+            : sheets(sheetLayout), header(headerPage), footer(footerPage), pageCount(pages), parallel(side),
+              size(std::min(kBandPagesPerBatch, (pages + side - 1) / side))
+        {
+        }
+        SheetLayout sheets;
+        QUrl header;
+        QUrl footer;
+        int pageCount;
+        int parallel;
+        int size;
+        int next = 1;  // first page of the next group
+        std::vector<std::pair<int, std::unique_ptr<BrowserPage>>> group;  // sheet count, page
         std::vector<QByteArray> batches;
-        for (int first = 1; first <= pageCount;) {
-            std::vector<std::pair<int, std::unique_ptr<BrowserPage>>> group;
-            for (int started = 0; started < parallel && first <= pageCount; ++started, first += size) {
-                const int last = std::min(pageCount, first + size - 1);
-                auto page = StartBands(sheets, header, footer, first, last, pageCount);
-                if (!page)
-                    return std::nullopt;
-                group.emplace_back(last - first + 1, std::move(page));
-            }
-            for (auto& [sheetCount, page] : group)
+    };
+
+    // Starts loading the next group of batches; false when the sheets cannot be written.
+    bool StartBandGroup(BandRun& run)
+    {
+        for (int started = 0; started < run.parallel && run.next <= run.pageCount; ++started, run.next += run.size) {
+            const int last = std::min(run.pageCount, run.next + run.size - 1);
+            auto page = StartBands(run.sheets, run.header, run.footer, run.next, last, run.pageCount);
+            if (!page)
+                return false;
+            run.group.emplace_back(last - run.next + 1, std::move(page));
+        }
+        return true;
+    }
+
+    // Prints the started group and every group after it.
+    std::optional<std::vector<QByteArray>> FinishBandRun(BandRun& run)
+    {
+        while (!run.group.empty()) {
+            for (auto& [sheetCount, page] : run.group)
                 PrintWhenLoaded(*page);
-            for (auto& [sheetCount, page] : group) {
+            for (auto& [sheetCount, page] : run.group) {
                 auto printed = CollectBands(*page, sheetCount);
                 if (!printed)
                     return std::nullopt;
-                batches.push_back(std::move(*printed));
+                run.batches.push_back(std::move(*printed));
             }
+            run.group.clear();
+            if (!StartBandGroup(run))
+                return std::nullopt;
         }
-        return batches;
+        return std::move(run.batches);
     }
 
     RenderOptions options_;
     QWebEngineProfile profile_;  // off the record: nothing is stored in the user's folders
     ScriptLibraryBlocker blocker_;
     KnownFailureBlocker bandFailures_;
+    KnownFailureBlocker documentFailures_;
+    QVariantMap plan_;  // of the document's print in two parts
     std::vector<std::unique_ptr<BrowserPage>> pages_;
     QTemporaryDir scratch_;
     int bandFiles_ = 0;
