@@ -506,6 +506,8 @@ private:
     struct DocumentPrint {
         bool split = false;             // the document's own page prints the head part
         BrowserPage* tail = nullptr;    // prints the tail part; null when it cannot
+        int headPages = 0;              // the pages each part should print to
+        int tailPages = 0;
     };
 
     // Starts printing the document. A long one-table document prints as two parts at once:
@@ -514,17 +516,18 @@ private:
     // time for every row, so each part takes about half as long as the whole.
     DocumentPrint StartDocumentPrint(BrowserPage& body, const QVariantMap& plan, const QPageLayout& layout)
     {
-        plan_ = plan;
         BrowserPage* tail = plan.isEmpty() ? nullptr : LoadTailPart(body, plan);
         if (tail) {
             const QVariant head = body.Evaluate(HeadPartScript(plan));
             if (head.typeId() == QMetaType::QVariantMap) {
                 body.StartPrint(layout);
                 Trace(qPrintable(QStringLiteral("cut before page %1").arg(plan.value(QStringLiteral("page")).toInt())));
+                const int headPages = plan.value(QStringLiteral("page")).toInt() - 1;
+                const int tailPages = plan.value(QStringLiteral("pages")).toInt() - headPages;
                 if (StartTailPrint(*tail, plan, layout))
-                    return {true, tail};
+                    return {true, tail, headPages, tailPages};
                 DropPage(tail);
-                return {true, nullptr};
+                return {true, nullptr, headPages, tailPages};
             }
             Trace(qPrintable(QStringLiteral("printed whole: head part %1").arg(head.toString())));
             DropPage(tail);
@@ -580,11 +583,9 @@ private:
             DropPage(job.tail);
         // Parts that came out longer than planned broke their pages elsewhere than the
         // whole would: the head's last page would stand half empty.
-        const int headPages = plan_.value(QStringLiteral("page")).toInt() - 1;
-        const int tailPages = plan_.value(QStringLiteral("pages")).toInt() - headPages;
         if (printed && rest) {
             try {
-                if (CountPdfPages(*printed) == headPages && CountPdfPages(*rest) == tailPages)
+                if (CountPdfPages(*printed) == job.headPages && CountPdfPages(*rest) == job.tailPages)
                     return JoinPdfs(*printed, *rest);
             } catch (const std::exception&) {
             }
@@ -710,7 +711,6 @@ private:
     ScriptLibraryBlocker blocker_;
     KnownFailureBlocker bandFailures_;
     KnownFailureBlocker documentFailures_;
-    QVariantMap plan_;  // of the document's print in two parts
     std::vector<std::unique_ptr<BrowserPage>> pages_;
     QTemporaryDir scratch_;
     int bandFiles_ = 0;
