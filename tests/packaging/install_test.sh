@@ -89,6 +89,7 @@ update-desktop-database "$XDG_DATA_HOME/applications"
 # the database through gio there; without a desktop it falls back to file(1)).
 cp "$demo" "$scratch/Begroting van de aannemer.bestand"
 printf '<?xml version="1.0"?>\n<notities><regel/></notities>\n' >"$scratch/Notities.bestand"
+command -v gio >/dev/null || fail "xdg-mime needs gio here (Debian package libglib2.0-bin)"
 query() { XDG_CURRENT_DESKTOP=GNOME xdg-mime query filetype "$1"; }
 [ "$(query "$scratch/Begroting van de aannemer.bestand")" = application/x-cuf+xml ] ||
   fail "a CUF file with an unusual name is $(query "$scratch/Begroting van de aannemer.bestand")"
