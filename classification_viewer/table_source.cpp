@@ -120,11 +120,11 @@ QString MissingTableExplanation(const QString& resourceName, const QStringList& 
     const QString name = ChooserText(ChoiceOfResource(resourceName)).simplified();
     QString text = QStringLiteral("De tabel \"%1\" is niet in Tesloka ingebouwd en staat niet op deze computer.\n\n"
                                   "Wie de tabel heeft, bijvoorbeeld met een licentie van de uitgever, zet het bestand "
-                                  "\"%2.txt\" in de map\n%3")
+                                  "\"%2.txt\" in de map:\n\n%3")
                        .arg(name, resourceName, folders.value(0));
     if (folders.size() > 1)
-        text += QStringLiteral("\n(of voor alle gebruikers in %1)").arg(folders.mid(1).join(QStringLiteral(", ")));
-    text += QStringLiteral("\nen kiest de tabel daarna opnieuw.\n\n"
+        text += QStringLiteral("\n\nVoor alle gebruikers kan het ook in %1.").arg(folders.mid(1).join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\nKies de tabel daarna opnieuw.\n\n"
                            "Het bestand is tekst in de tekenset Windows-1252. Regel 1 is \"Class-codenotatie\", "
                            "een tab en \"%1\"; regel 2 is een tab en de titel van de tabel; daarna volgt per regel "
                            "één codering: de code, een tab en de omschrijving.")

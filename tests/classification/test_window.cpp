@@ -485,6 +485,25 @@ TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
     EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
 }
 
+// The vendor's site never answers here: the panel shows our own page of the
+// chosen table, and of "Info", and keeps them in the panel.
+TEST_F(Window, PanelShowsOurOwnPagesWhileTheSiteDoesNotAnswer)
+{
+    form = std::make_unique<TForm1>(TForm1::Options{IniPath(), true});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    Chooser()->setCurrentIndex(6);
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
+    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
+    EXPECT_TRUE(form->WVBrowser1NavigationStarting(QUrl(form->panelPage())));
+    Control<QPushButton>("Button4")->click();
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    QTest::qWait(300);
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_TRUE(dialogs.openedUrls.empty());
+}
+
 TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
 {
     WriteIni("#>D = 1920\r\n#>T = 70\r\n#>L = 110\r\n#>W = 1400\r\n#>H = 820\r\n#>I = 1\r\n"
