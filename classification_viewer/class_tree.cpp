@@ -30,15 +30,15 @@ const QString kCaptionGap = QStringLiteral("   ");
 bool IsNLSfB(int choice) { return choice >= kNLSfB0 && choice <= kNLSfB4; }
 
 // Sentence case without the upper-case option: the form the reserved test reads.
+// Accented capitals are lowered as well, or a table in capitals would read
+// "industriËle".
 QString SentenceCase(const QString& title)
 {
     QString out = title;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    if (!out.isEmpty() && out[0] >= QLatin1Char('a') && out[0] <= QLatin1Char('z'))
-        out[0] = QChar(out[0].unicode() - ('a' - 'A'));
+    for (QChar& c : out)
+        c = c.toLower();
+    if (!out.isEmpty())
+        out[0] = out[0].toUpper();
     return out;
 }
 

@@ -44,7 +44,8 @@ struct LoadOptions {
 };
 
 // Case rule of the descriptions: lower case with a capital first letter, or all
-// capitals. Only the 26 ASCII letters change; accented letters stay as they are.
+// capitals. Accented letters change with the others; a letter whose other case
+// takes two characters stays as it is, so the length never changes.
 QString SetTitle(const QString& title, bool upperCase);
 
 class ClassTree {

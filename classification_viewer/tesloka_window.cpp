@@ -328,6 +328,8 @@ void TForm1::BuildControls()
     QAction* collapseAll = PopupMenu1->addAction(QStringLiteral("Alles inklappen"));
     collapseAll->setObjectName(QStringLiteral("AllesInklappen"));
     collapseAll->setShortcut(QKeySequence(Qt::Key_Minus));
+    for (QAction* action : PopupMenu1->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
 
     Panel3 = new QWidget(central);
     Panel3->setObjectName(QStringLiteral("Panel3"));

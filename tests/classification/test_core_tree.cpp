@@ -120,9 +120,9 @@ struct TitleCase {
 
 class SetTitleCases : public ::testing::TestWithParam<TitleCase> {};
 
-// Sentence case touches only the ASCII letters; the capitals option makes every
-// letter a capital, so a Dutch text is not left half in capitals.
-TEST_P(SetTitleCases, SentenceCaseAsciiCapitalsEveryLetter)
+// Both case rules change accented letters with the others, so a Dutch text is
+// never left half in capitals.
+TEST_P(SetTitleCases, EveryLetterFollowsTheCaseRule)
 {
     const TitleCase& c = GetParam();
     EXPECT_EQ(SetTitle(QString::fromUtf8(c.input), c.upperCase), QString::fromUtf8(c.expected));
@@ -130,7 +130,9 @@ TEST_P(SetTitleCases, SentenceCaseAsciiCapitalsEveryLetter)
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, SetTitleCases,
-    ::testing::Values(TitleCase{"AGRARISCHE EN INDUSTRIËLE VOORZIENINGEN", false, "Agrarische en industriËle voorzieningen"},
+    ::testing::Values(TitleCase{"AGRARISCHE EN INDUSTRIËLE VOORZIENINGEN", false, "Agrarische en industriële voorzieningen"},
+                      TitleCase{"ÉÉN RUIMTE", false, "Één ruimte"},
+                      TitleCase{"ölie, ÄRA", false, "Ölie, ära"},
                       TitleCase{"Internationale en nationale planologische gebieden", true,
                                 "INTERNATIONALE EN NATIONALE PLANOLOGISCHE GEBIEDEN"},
                       TitleCase{"-gereserveerd-", false, "-gereserveerd-"},
