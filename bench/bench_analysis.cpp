@@ -1,9 +1,12 @@
 // "Controleer begroting" on a generated estimate of 100,000 lines (target:
-// under 0.3 s once the file is open). Prints the figures; asserts nothing.
+// under 0.3 s once the file is open), and the comparison of two versions of
+// it that differ in a few hundred lines (target: under 1 s, both files open).
+// Prints the figures; asserts nothing.
 //
 //   bench-analysis [LINES]
 #include "analysis/generated_estimate.h"
 #include "estimate_viewer/analysis/estimate_check.h"
+#include "estimate_viewer/analysis/estimate_compare.h"
 
 #include <QElapsedTimer>
 
@@ -69,5 +72,23 @@ int main(int argc, char** argv)
                 checkProcessor);
     std::printf("verdict: %s\n", VerdictText(report).toUtf8().constData());
 
+    // A second version: every 500th line another quantity, every 997th gone.
+    testing::GeneratorOptions revised = options;
+    revised.editLine = [](int i, testing::GeneratedLine& line) {
+        if (i % 500 == 0) line.quantityTenths += 10;
+        return i % 997 != 0;
+    };
+    auto other = CufDocument::FromBytes(testing::GenerateEstimate(revised));
+    if (!other) return 1;
+    timer.Restart();
+    const SummedEstimate oldSums = SumEstimate(*document);
+    const SummedEstimate newSums = SumEstimate(*other);
+    const Comparison comparison = CompareEstimates(oldSums, newSums, RegionalSettings::Dutch());
+    const QByteArray comparisonPage = ComparisonPage(comparison, RegionalSettings::Dutch(), QStringLiteral("oud.xml"),
+                                                     QStringLiteral("nieuw.xml"));
+    std::printf("compare two versions (sums of both, matching, page): %.3f s wall, %.3f s processor (target < 1 s)\n",
+                timer.Wall(), timer.Processor());
+    std::printf("comparison: %s, page %.1f MB\n", ComparisonVerdict(comparison).toUtf8().constData(),
+                static_cast<double>(comparisonPage.size()) / 1e6);
     return 0;
 }

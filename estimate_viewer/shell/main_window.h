@@ -108,6 +108,8 @@ public:
     QPushButton* Button8 = nullptr;
     QPushButton* Button5 = nullptr;
     QPushButton* CheckButton = nullptr;  // "Controleer begroting"
+    QPushButton* CompareButton = nullptr;  // "Vergelijk met…"
+    QPushButton* EndCompareButton = nullptr;  // "Vergelijking sluiten", shown while a comparison is
     // Main area
     QSplitter* Splitter1 = nullptr;
     QWidget* Panel5 = nullptr;
@@ -178,6 +180,11 @@ public slots:
     bool FollowReportLink(const QUrl& url);
     void SelectTreeNumber(int treeNumber);
 
+    // ---- comparison with another version (main_window_compare.cpp) -------------
+    void CompareClick();          // "Vergelijk met…": the loaded file is the new version
+    void CompareWith(const QString& oldFile);
+    void EndComparisonClick();    // "Vergelijking sluiten"
+
     // ---- project exports (main_window_export.cpp) -----------------------------
     void Button8Click();  // "Export naar Excel"
     void Button5Click();  // "Kopiëren project"
@@ -223,8 +230,10 @@ private:
     void Repaint() override;
     void FollowInfoPanel();
     void ConnectExports();
-    // The estimate check (main_window_check.cpp).
+    // The estimate check and the comparison (main_window_check.cpp).
     void BuildAnalysisControls();
+    void BuildCompareControls();
+    void ShowCompareButton(bool compare);  // false: "Vergelijking sluiten" in its place
     void SetAnalysisEnabled(bool enabled);
     // Marks in the line tree: a background colour and a tool tip per node,
     // until the tree is rebuilt or the marks are replaced.

@@ -27,6 +27,7 @@ void TMainForm::BuildAnalysisControls()
     CheckButton->setGeometry(528, 3, 160, 25);
     CheckButton->setEnabled(false);
     connect(CheckButton, &QPushButton::clicked, this, &TMainForm::CheckEstimateClick);
+    BuildCompareControls();
 
     Session.LineTreeModel().SetMarkHook([this](const TreeNode& node, int role) -> QVariant {
         const auto mark = treeMarks_.find(&node);
@@ -42,6 +43,7 @@ void TMainForm::BuildAnalysisControls()
 void TMainForm::SetAnalysisEnabled(bool enabled)
 {
     if (CheckButton) CheckButton->setEnabled(enabled);
+    if (CompareButton) CompareButton->setEnabled(enabled);
 }
 
 void TMainForm::CheckEstimateClick()

@@ -2,6 +2,7 @@
 // in the information panel, marks in the line tree, row links that select.
 #include "window_fixture.h"
 
+#include "common/dialogs.h"
 #include "estimate_viewer/analysis/estimate_check.h"
 
 #include <QApplication>
@@ -93,6 +94,55 @@ TEST_F(CheckWindowTest, ReportPageMarksAndLinks)
 
     // A new pass builds new nodes: the marks go.
     w.LoadDisplayPass();
+    EXPECT_FALSE(Role(w, 1, Qt::ToolTipRole).isValid());
+}
+
+// The old version of kStale: line "Beton" had quantity 1 and "Metselwerk" was not there yet.
+const char* const kOlder = R"(<?xml version="1.0" encoding="utf-8"?>
+<CUF><PROJECTGEGEVENS/><BEGROTING LOONKOSTEN="200">
+<BUNDELING CODE="21" OMSCHRIJVING="Funderingen" LOONKOSTEN="200">
+ <BEGROTINGSREGEL OMSCHRIJVING="Beton" HOEVEELHEID="1" UUR_NORM="1" UUR_TARIEF="50"/>
+</BUNDELING>
+<BUNDELING CODE="22" OMSCHRIJVING="Buitenwanden" LOONKOSTEN="100"/>
+</BEGROTING></CUF>
+)";
+
+TEST_F(CheckWindowTest, ComparisonPageMarksUntilClosed)
+{
+    TMainForm& w = Open(kStale);
+    EXPECT_TRUE(w.CompareButton->isEnabled());
+    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
+
+    common::DialogRecorder dialogs;
+    dialogs.fileAnswers.push_back(Write(root.filePath("data/oud.xml"), kOlder));
+    w.CompareButton->click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+
+    const QString page = ReadInfoFile(w);
+    EXPECT_TRUE(page.contains(QStringLiteral("wijzigingen"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("oud.xml")));
+    EXPECT_TRUE(w.EndCompareButton->isVisibleTo(&w));
+    EXPECT_FALSE(w.CompareButton->isVisibleTo(&w));
+    // 1 bundling with a changed line, 2 the line, 3 a bundling that gained 4, a new line.
+    EXPECT_TRUE(Role(w, 1, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Gewijzigd")));
+    EXPECT_TRUE(Role(w, 2, Qt::ToolTipRole).toString().contains(QStringLiteral("Hoeveelheid: 1 → 2")));
+    EXPECT_EQ(Role(w, 4, Qt::ToolTipRole).toString(), QStringLiteral("Toegevoegd"));
+    EXPECT_FALSE(Role(w, 0, Qt::ToolTipRole).isValid());
+
+    w.EndCompareButton->click();
+    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
+    EXPECT_TRUE(w.CompareButton->isVisibleTo(&w));
+    for (int node : {1, 2, 3, 4}) EXPECT_FALSE(Role(w, node, Qt::ToolTipRole).isValid()) << node;
+}
+
+TEST_F(CheckWindowTest, RefusedOtherVersionChangesNothing)
+{
+    TMainForm& w = Open(kStale);
+    common::DialogRecorder dialogs;
+    w.CompareWith(Write(root.filePath("data/kapot.xml"), "<CUF>"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kCufRefusal));
+    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
     EXPECT_FALSE(Role(w, 1, Qt::ToolTipRole).isValid());
 }
 
