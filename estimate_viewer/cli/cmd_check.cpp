@@ -18,7 +18,8 @@ int RunCheck(const Arguments& args)
     if (!session || !session->_CufDocument)
         return Refuse(QString::fromUtf8(kCufRefusal));
     const CheckReport report = CheckEstimate(SumEstimate(*session->_CufDocument));
-    Out(CheckReportText(report, args.Settings()));
+    // The session's settings carry the estimate's own money sign.
+    Out(CheckReportText(report, session->Settings));
     return report.verdict == CheckReport::Verdict::Differences ? 1 : kExitOk;
 }
 

@@ -12,6 +12,18 @@
 namespace ramiqo::cli {
 namespace {
 
+// The money sign of the new version's currency, as the window shows its amounts.
+RegionalSettings SettingsFor(CufDocument& document, RegionalSettings settings)
+{
+    for (CufNode child = CufNode(document.Xml().document_element()).FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+        if (child.IsElement() && child.LocalName() == "PROJECTGEGEVENS") {
+            settings.currencySymbol = CurrencySymbolOf(child.AttributeText("VALUTA"));
+            break;
+        }
+    }
+    return settings;
+}
+
 int RunCompare(const Arguments& args)
 {
     const QStringList positional = args.Positional({QStringLiteral("--xlsx")});
@@ -25,9 +37,9 @@ int RunCompare(const Arguments& args)
         if (!documents[i] || !GetCufRoot(*documents[i]))
             return Refuse(QString::fromUtf8(kCufRefusal));
     }
-    const Comparison comparison =
-        CompareEstimates(SumEstimate(*documents[0]), SumEstimate(*documents[1]), args.Settings());
-    Out(ComparisonText(comparison, args.Settings()));
+    const RegionalSettings settings = SettingsFor(*documents[1], args.Settings());
+    const Comparison comparison = CompareEstimates(SumEstimate(*documents[0]), SumEstimate(*documents[1]), settings);
+    Out(ComparisonText(comparison, settings));
     if (args.HasOption(QStringLiteral("--xlsx"))) {
         try {
             WriteDifferenceWorkbook(comparison, args.Option(QStringLiteral("--xlsx")));

@@ -200,5 +200,17 @@ TEST(CheckCli, ExitStatusFollowsTheVerdict) {
     }
 }
 
+// Amounts carry the estimate's own currency, as the window shows them.
+TEST(CheckCli, MoneySignOfTheEstimate) {
+    testing::ScratchFiles files;
+    const QString path = files.Write("<CUF><PROJECTGEGEVENS VALUTA=\"USD\"/><BEGROTING LOONKOSTEN=\"220\">" + kLineA +
+                                     "</BEGROTING></CUF>");
+    QProcess cli;
+    cli.start(QStringLiteral(RAMIQO_CLI), {QStringLiteral("check"), path, QStringLiteral("--locale"), QStringLiteral("nl_NL")});
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    EXPECT_EQ(cli.readAllStandardOutput().toStdString(),
+              "1 verschil gevonden\n0\t\tBegroting\tLoonkosten\tUSD 220,00\tUSD 120,00\tUSD 100,00\n");
+}
+
 }  // namespace
 }  // namespace ramiqo
