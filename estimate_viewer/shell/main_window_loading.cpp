@@ -93,6 +93,7 @@ void TMainForm::SetExportButtonsEnabled(bool enabled)
 {
     Button8->setEnabled(enabled);
     Button5->setEnabled(enabled);
+    SetAnalysisEnabled(enabled);
 }
 
 void TMainForm::SetLoadingPanelVisible(bool visible)
