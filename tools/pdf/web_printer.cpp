@@ -41,6 +41,10 @@ namespace {
 constexpr int kDocumentLoadTimeoutMs = 60000;
 constexpr int kBandLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
+// The document's own start-up scripts (its column script walks every row) must have run
+// before its layout is measured; on a busy machine that can take a while. The wait ends
+// as soon as the page says it is ready.
+constexpr int kSettleTimeoutMs = 60000;
 // Laying out a long document on screen and walking its rows takes a while.
 constexpr int kLayoutTimeoutMs = 180000;
 // Printing a piece of a few dozen pages takes seconds; this only catches a browser
@@ -286,7 +290,7 @@ public:
                 wait->Finish();
         };
         page_->runJavaScript(ScriptCall(QStringLiteral("ready"), {kReadySignal, kScriptSettleMs}));
-        wait->Run(kScriptTimeoutMs);
+        wait->Run(kSettleTimeoutMs);
         page_->onMessage = nullptr;
     }
 
@@ -649,6 +653,7 @@ private:
                 return false;
             finished << path;
             firstPage += count;
+            Report(firstPage - 1);
         }
         return true;
     }
