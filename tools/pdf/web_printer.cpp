@@ -38,18 +38,19 @@ namespace ramiqo::pdf {
 
 namespace {
 
-constexpr int kDocumentLoadTimeoutMs = 60000;
-constexpr int kBandLoadTimeoutMs = 30000;
+constexpr int kDocumentLoadTimeoutMs = 300000;
+constexpr int kBandLoadTimeoutMs = 120000;
 constexpr int kScriptTimeoutMs = 10000;
 // The document's own start-up scripts (its column script walks every row) must have run
 // before its layout is measured; on a busy machine that can take a while. The wait ends
 // as soon as the page says it is ready.
-constexpr int kSettleTimeoutMs = 60000;
+constexpr int kSettleTimeoutMs = 120000;
 // Laying out a long document on screen and walking its rows takes a while.
-constexpr int kLayoutTimeoutMs = 180000;
-// Printing a piece of a few dozen pages takes seconds; this only catches a browser
-// process that stopped answering.
-constexpr int kPieceTimeoutMs = 180000;
+constexpr int kLayoutTimeoutMs = 600000;
+// Printing a piece of a few dozen pages takes seconds, but minutes on a machine that is
+// busy with other work; this only catches a browser process that stopped answering. A
+// renderer that hangs as a whole is noticed by its caller, which hears no more from it.
+constexpr int kPieceTimeoutMs = 900000;
 // Scripts started by the document's ready handlers (timers of zero delay) get this long.
 constexpr int kScriptSettleMs = 50;
 // Pages printed at a time. A piece of the document is laid out for print, printed and
