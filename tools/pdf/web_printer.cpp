@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSizeF>
@@ -420,7 +419,6 @@ public:
     ~Renderer()
     {
         // Pages must go before the profile they belong to.
-        bands_.reset();
         body_.reset();
     }
 
@@ -764,7 +762,6 @@ private:
     ScriptLibraryBlocker blocker_;
     KnownFailureBlocker bandFailures_;
     std::unique_ptr<BrowserPage> body_;
-    std::unique_ptr<BrowserPage> bands_;
     QTemporaryDir scratch_;
     int bandFiles_ = 0;
     DocumentFacts facts_;
