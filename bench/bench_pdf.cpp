@@ -217,8 +217,11 @@ int main(int argc, char* argv[])
         if (!other.isEmpty()) {
             QStringList quiet = Arguments(*publication, theirs);
             quiet.prepend(QStringLiteral("-q"));
+            QFile::remove(theirs);
             const Run peer = Print(other, quiet);
-            if (peer.ok)
+            // It ends with status 1 whenever a resource failed to load (the header's logo
+            // offline), even when told to go on; the PDF it wrote is what counts.
+            if (peer.seconds > 0 && Pages(theirs) > 0)
                 otherTimes.push_back(peer.seconds);
         }
     }
@@ -226,7 +229,7 @@ int main(int argc, char* argv[])
     std::printf("publication of %d lines: %d pages\n", lines, Pages(ours));
     std::printf("  ramiqo-pdf:  %.2f s (median of %d)\n", ourTime, rounds);
     if (otherTimes.empty()) {
-        std::printf("  wkhtmltopdf: not installed, no comparison\n");
+        std::printf("  wkhtmltopdf: %s, no comparison\n", other.isEmpty() ? "not installed" : "wrote no PDF");
     } else {
         const double otherTime = Median(otherTimes);
         const double ratio = ourTime / otherTime;
