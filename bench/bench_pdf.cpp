@@ -1,144 +1,183 @@
-// Times the renderer on a publication of a hundred pages (3680 rows by default): a project
-// document in value mode with its column script, the page header with the page-number
-// script and the page footer. Target: a hundred pages in under 10 s.
+// Times the PDF publication of a generated estimate as a user publishes it: the estimate
+// (every cost column in use) goes through the publication pass as `ramiqo-cli project
+// --for pdf` runs it, and the project document with its page header and footer is
+// printed by our renderer and, when it is installed, by wkhtmltopdf on the same files,
+// pair by pair. Prints the median times and their ratio (target: ours at most 1.5 times
+// the other's), then the time and peak memory of a 100,000-line publication (target:
+// under 2 GB).
 //
-// Usage: bench-pdf [ROWS [FOLDER]]
+// Usage: bench-pdf [--lines N] [--rounds N] [--large N|0] [--keep FOLDER]
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace {
 
-const char* const kHeaderPage = R"html(<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.0 Transitional//EN" "http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd">
-<html xmlns="http://www.w3.org/1999/xhtml">
-<head>
-<title></title>
-<script>
-function subst() {
-  var vars = {};
-  var pairs = document.location.search.substring(1).split('&');
-  for (var i = 0; i < pairs.length; ++i) {
-    var pair = pairs[i].split('=', 2);
-    vars[pair[0]] = decodeURIComponent(pair[1] || '');
-  }
-  ['page', 'frompage', 'topage', 'webpage', 'section', 'subsection', 'date', 'isodate', 'time',
-   'title', 'doctitle', 'sitepage', 'sitepages'].forEach(function(name) {
-    var elements = document.getElementsByClassName(name);
-    for (var j = 0; j < elements.length; ++j) elements[j].textContent = vars[name];
-  });
-}
-</script>
-<style type="text/css">
-.Stijl1 { font-family: Verdana, Geneva, sans-serif; font-size: 10pt; }
-.Stijl2 { font-family: Verdana, Geneva, sans-serif; font-size: 10pt; color: #800000; }
-table { width: 100%; }
-table td { white-space: nowrap; }
-table td.absorbing-column { width: 100%; }
-</style>
- </head>
-<body topmargin="0" onload="subst()">
-<table>
-<tr>
-<td rowspan="4" valign="top"><img src="https://logo.invalid/images/cuf.png" width="50" height="50"></td>
-  <td valign="bottom" class="Stijl2" width="100px"><strong>Projectgegevens</strong></td>
-  <td>&nbsp;</td>
-    <td class="absorbing-column">&nbsp;</td>
-  <td><span class="Stijl2" width="100px">Pagina:</span></td>
-  <td align="right"><span class="page"></span> / <span class="topage"></span></td>
-</tr>
-<tr><td><span class="Stijl2">Projectnaam:</span></td><td><span class="Stijl1">Benchmark</span></td>
-    <td class="absorbing-column">&nbsp;</td><td><span class="Stijl2">Aanmaakdatum:</span></td><td align="right"><span class="Stijl1">2024-01-01</span></td></tr>
-<tr><td><span class="Stijl2">Opdrachtgever:</span></td><td><span class="Stijl1">Gemeente</span></td>
-    <td class="absorbing-column">&nbsp;</td><td><span class="Stijl2">Projectnummer:</span></td><td align="right"><span class="Stijl1">42</span></td></tr>
-<tr><td><span class="Stijl2">Calculator:</span></td><td><span class="Stijl1">Calculator</span></td>
-    <td class="absorbing-column">&nbsp;</td><td>&nbsp;</td><td align="right">&nbsp;</td></tr>
-</table>
-</body>
-</html>
-)html";
-
-const char* const kFooterPage = R"html(<html><head><title></title><style type="text/css">
-.Stijl1 { font-family: Verdana, Geneva, sans-serif; font-size: 8pt; }
-</style></head><body topmargin="0"><table border="0" style="width:100%">
-<tr><td align="center" class="Stijl1">Voetregel</td></tr></table></body></html>
-)html";
-
-QString ProjectDocument(int rows)
+// An estimate of `lines` lines under chapters and paragraphs, each line with hours,
+// material, equipment, subcontracting, provisional sum and other costs.
+QByteArray Estimate(int lines)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
-        "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n<title>Weergave van CUF bestand</title>\r\n"
-        "<script src=\"https://cdn.invalid/jquery-3.6.4.min.js\"></script>\r\n"
-        "<script type=\"text/javascript\">\r\n"
-        "$(document).ready(function() { hideEmptyCols($(\"#CUF\")); });\r\n"
-        "function hideEmptyCols(table) {\r\n"
-        "    var numCols = $(\"th\", table).length;\r\n"
-        "    for ( var i=1; i<=numCols; i++ ) {\r\n"
-        "        var empty = true;\r\n"
-        "        $(\"td:nth-child(\" + i + \")\", table).each(function(index, el) {\r\n"
-        "            if ( $(\"span\", el).text() != \" \" ) { empty = false; return false; }\r\n"
-        "        });\r\n"
-        "        if ( empty ) {\r\n"
-        "            $(\"td:nth-child(\" + i + \")\", table).hide();\r\n"
-        "            $(\"th:nth-child(\" + i + \")\", table).hide();\r\n"
-        "        }\r\n"
-        "    }\r\n"
-        "}\r\n</script>\r\n"
-        "<style type=\"text/css\">\r\n"
-        "table, th, td { border: 1px solid #F5F5F5; border-collapse: collapse; }\r\n"
-        "th { font-family: Tahoma, Helvetica, sans-serif; font-size: 8pt; color: #693; background: lightgray; }\r\n"
-        ".Stijl1 {font-family: Tahoma, Helvetica, sans-serif;font-size: 8pt;}\r\n"
-        ".Stijl3 {font-family: Tahoma, Helvetica, sans-serif;font-size: 8pt; text-align: right;}\r\n"
-        "</style>\r\n</head>\r\n<body topmargin=\"0\" >\r\n<table id=\"CUF\">\r\n<thead>\r\n<tr>");
-    const QStringList headers = {"Code", "Omschrijving", "Hoeveelheid", "Eenheid", "Urennorm", "Uurtarief",
-                                 "Urentotaal", "Loontotaal", "Materiaalnorm", "Materiaaltotaal",
-                                 "Materieelnorm", "Materieeltotaal", "Onderaannemingsnorm",
-                                 "Onderaannemingstotaal", "Stelpostnorm", "Stelposttotaal", "Overigenorm",
-                                 "Overigetotaal", "Totaal"};
-    for (const QString& header : headers)
-        html += QStringLiteral("<th><span>%1</span></th>").arg(header);
-    html += QStringLiteral("</tr>\r\n</thead>\r\n<tbody>\r\n");
-    const QString blank = QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span> </span></td>");
-    for (int r = 1; r <= rows; ++r) {
-        html += QStringLiteral(
-                    "<tr><td class=\"Stijl1\" valign=\"top\"><span>%1</span></td>"
-                    "<td class=\"Stijl1\" valign=\"top\"><span>Metselwerk regel %1</span></td>"
-                    "<td class=\"Stijl3\" valign=\"top\"><span>12,50</span></td>"
-                    "<td class=\"Stijl1\" valign=\"top\"><span>m2</span></td>"
-                    "<td class=\"Stijl3\" valign=\"top\"><span>0,50</span></td>"
-                    "<td class=\"Stijl3\" valign=\"top\"><span>45,00</span></td>")
-                    .arg(r);
-        html += blank.repeated(2);
-        html += QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>12,34</span></td>");
-        html += blank.repeated(10);
-        html += QStringLiteral("</tr>\r\n");
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CUF><PROJECTGEGEVENS PROJECTNAAM=\"Bench\" "
+                     "OPDRACHTGEVER=\"Gemeente\" PROJECTNUMMER=\"42\" CALCULATOR=\"Calculator\" "
+                     "AANMAAKDATUM=\"2024-01-01\"/><BEGROTING>\n";
+    const int perParagraph = 50;
+    const int perChapter = 20;
+    int written = 0;
+    for (int chapter = 1; written < lines; ++chapter) {
+        xml += "<BUNDELING CODE=\"" + QByteArray::number(chapter) + "\" OMSCHRIJVING=\"Hoofdstuk "
+            + QByteArray::number(chapter) + "\" TERUGDEEL_HOEVEELHEID=\"0.00000\">\n";
+        for (int p = 1; p <= perChapter && written < lines; ++p) {
+            xml += "<BUNDELING CODE=\"" + QByteArray::number(chapter) + "." + QByteArray::number(p)
+                + "\" OMSCHRIJVING=\"Paragraaf\" TERUGDEEL_HOEVEELHEID=\"0.00000\">\n";
+            for (int l = 0; l < perParagraph && written < lines; ++l, ++written) {
+                xml += "<BEGROTINGSREGEL CODE=\"" + QByteArray::number(written)
+                    + "\" OMSCHRIJVING=\"Regel met een omschrijving\" HOEVEELHEID=\""
+                    + QByteArray::number(1 + written % 97)
+                    + ".25000\" HOEVEELHEID_FACTOR=\"1.00000\" HOEVEELHEID_EENHEID=\"m2\" UUR_NORM=\"0.45000\" "
+                      "UUR_TARIEF=\"47.50\" MATERIAALPRIJS=\"12.34000\" MATERIEELPRIJS=\"2.50000\" "
+                      "ONDERAANNEMINGSPRIJS=\"3.10000\" STELPOST=\"4.00000\" OVERIGE_KOSTEN=\"1.00000\"/>\n";
+            }
+            xml += "</BUNDELING>\n";
+        }
+        xml += "</BUNDELING>\n";
     }
-    html += QStringLiteral("</tbody>\r\n</table>\r\n</body>\r\n</html>\r\n");
-    return html;
+    xml += "</BEGROTING></CUF>\n";
+    return xml;
 }
 
-bool Write(const QString& path, const QString& text)
+struct Publication {
+    QString document;
+    QString header;
+    QString footer;
+};
+
+// The estimate through the publication pass, in `folder`.
+std::optional<Publication> Prepare(const QDir& folder, int lines)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    const QString estimate = folder.filePath(QStringLiteral("bench-%1.xml").arg(lines));
+    QFile file(estimate);
+    if (!file.open(QIODevice::WriteOnly) || file.write(Estimate(lines)) < 0)
+        return std::nullopt;
+    file.close();
+    Publication publication{folder.filePath(QStringLiteral("CufProject%1.html").arg(lines)),
+                            folder.filePath(QStringLiteral("CufHeader%1.html").arg(lines)),
+                            folder.filePath(QStringLiteral("CufFooter%1.html").arg(lines))};
+    QProcess cli;
+    cli.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    cli.start(QStringLiteral(RAMIQO_CLI),
+              {"project", estimate, "--html", publication.document, "--csv",
+               folder.filePath(QStringLiteral("CufProject%1.csv").arg(lines)), "--header", publication.header,
+               "--footer", publication.footer, "--for", "pdf"});
+    if (!cli.waitForFinished(600000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0)
+        return std::nullopt;
+    return publication;
+}
+
+// Proportional set size of a process and all its descendants, in bytes: what the
+// renderer and its browser processes hold together, shared pages counted once.
+qint64 TreeMemory(qint64 root)
+{
+    std::vector<std::pair<qint64, qint64>> parents;  // pid, parent pid
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parents.emplace_back(pid, fields[1].toLongLong());
+    }
+    std::vector<qint64> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i)
+        for (const auto& [pid, parent] : parents)
+            if (parent == tree[i])
+                tree.push_back(pid);
+    qint64 total = 0;
+    for (const qint64 pid : tree) {
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        const auto match = QRegularExpression(QStringLiteral("\\nPss:\\s+(\\d+) kB")).match(QString::fromLatin1(rollup.readAll()));
+        if (match.hasMatch())
+            total += match.captured(1).toLongLong() * 1024;
+    }
+    return total;
+}
+
+struct Run {
+    bool ok = false;
+    double seconds = 0.0;
+    qint64 peakBytes = 0;
+};
+
+// Runs a printer to its end, sampling the memory of its process tree meanwhile.
+Run Print(const QString& program, const QStringList& arguments)
+{
+    QProcess printer;
+    printer.setStandardOutputFile(QProcess::nullDevice());
+    printer.setStandardErrorFile(QProcess::nullDevice());
+    Run run;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        run.peakBytes = std::max(run.peakBytes, TreeMemory(printer.processId()));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    printer.start(program, arguments);
+    if (!printer.waitForStarted())
+        return run;
+    sampler.start(250);
+    QEventLoop loop;
+    QObject::connect(&printer, &QProcess::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    run.seconds = clock.elapsed() / 1000.0;
+    run.ok = printer.exitStatus() == QProcess::NormalExit && printer.exitCode() == 0;
+    return run;
+}
+
+QStringList Arguments(const Publication& publication, const QString& output)
+{
+    return {"-O", "Landscape", "--header-html", publication.header, "--footer-html", publication.footer,
+            "--load-error-handling", "ignore", publication.document, output};
 }
 
 int Pages(const QString& pdf)
 {
     QProcess info;
-    info.start("pdfinfo", {pdf});
+    info.start(QStringLiteral("pdfinfo"), {pdf});
     info.waitForFinished();
-    const auto match = QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(QString::fromUtf8(info.readAllStandardOutput()));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+int Option(const QStringList& arguments, const QString& name, int fallback)
+{
+    const qsizetype at = arguments.indexOf(name);
+    return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
 }
 
 }  // namespace
@@ -146,39 +185,73 @@ int Pages(const QString& pdf)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 3680;
-    // A folder given after the row count keeps the fixture and the PDF, for comparing.
+    const QStringList arguments = app.arguments();
+    const int lines = Option(arguments, QStringLiteral("--lines"), 4000);
+    const int rounds = std::max(1, Option(arguments, QStringLiteral("--rounds"), 3));
+    const int largeLines = Option(arguments, QStringLiteral("--large"), 100000);
     QTemporaryDir scratch;
-    const QDir folder(argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path());
-    const QString header = folder.filePath("CufHeader00.html");
-    const QString footer = folder.filePath("CufFooter00.html");
-    const QString document = folder.filePath("CufProject00.html");
-    const QString output = folder.filePath("publicatie.pdf");
-    if (!scratch.isValid() || !folder.mkpath(".") || !Write(header, QString::fromUtf8(kHeaderPage))
-        || !Write(footer, QString::fromUtf8(kFooterPage)) || !Write(document, ProjectDocument(rows))) {
-        std::fprintf(stderr, "cannot write the fixture\n");
+    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
+    const QDir folder(keep >= 0 && keep + 1 < arguments.size() ? arguments[keep + 1] : scratch.path());
+    if (!scratch.isValid() || !folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "no scratch folder\n");
         return 1;
     }
 
-    QProcess renderer;
-    renderer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer clock;
-    clock.start();
-    renderer.start(QStringLiteral(RAMIQO_PDF_EXE),
-                   {"-O", "Landscape", "--header-html", header, "--footer-html", footer,
-                    "--load-error-handling", "ignore", document, output});
-    renderer.waitForFinished(600000);
-    const double seconds = clock.elapsed() / 1000.0;
-    if (renderer.exitCode() != 0) {
-        std::fprintf(stderr, "renderer failed with exit code %d\n", renderer.exitCode());
+    const auto publication = Prepare(folder, lines);
+    if (!publication) {
+        std::fprintf(stderr, "the publication pass failed\n");
         return 1;
     }
-    const int pages = Pages(output);
-    std::printf("pdf publication: %d rows, %d pages, %.2f s (%.0f ms per page)", rows, pages, seconds,
-                pages > 0 ? seconds * 1000.0 / pages : 0.0);
-    // The target names a hundred pages; other sizes are for comparison only.
-    if (pages == 100)
-        std::printf(", target < 10 s: %s", seconds < 10.0 ? "met" : "MISSED");
-    std::printf("\n");
+    const QString other = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
+    const QString ours = folder.filePath(QStringLiteral("ramiqo.pdf"));
+    const QString theirs = folder.filePath(QStringLiteral("wkhtmltopdf.pdf"));
+    std::vector<double> ourTimes;
+    std::vector<double> otherTimes;
+    for (int round = 0; round < rounds; ++round) {
+        const Run run = Print(QStringLiteral(RAMIQO_PDF_EXE), Arguments(*publication, ours));
+        if (!run.ok) {
+            std::fprintf(stderr, "ramiqo-pdf failed\n");
+            return 1;
+        }
+        ourTimes.push_back(run.seconds);
+        if (!other.isEmpty()) {
+            QStringList quiet = Arguments(*publication, theirs);
+            quiet.prepend(QStringLiteral("-q"));
+            QFile::remove(theirs);
+            const Run peer = Print(other, quiet);
+            // It ends with status 1 whenever a resource failed to load (the header's logo
+            // offline), even when told to go on; the PDF it wrote is what counts.
+            if (peer.seconds > 0 && Pages(theirs) > 0)
+                otherTimes.push_back(peer.seconds);
+        }
+    }
+    const double ourTime = Median(ourTimes);
+    std::printf("publication of %d lines: %d pages\n", lines, Pages(ours));
+    std::printf("  ramiqo-pdf:  %.2f s (median of %d)\n", ourTime, rounds);
+    if (otherTimes.empty()) {
+        std::printf("  wkhtmltopdf: %s, no comparison\n", other.isEmpty() ? "not installed" : "wrote no PDF");
+    } else {
+        const double otherTime = Median(otherTimes);
+        const double ratio = ourTime / otherTime;
+        std::printf("  wkhtmltopdf: %.2f s (median of %zu, %d pages)\n", otherTime, otherTimes.size(), Pages(theirs));
+        std::printf("  ratio: %.2f, target <= 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
+    }
+
+    if (largeLines > 0) {
+        const auto large = Prepare(folder, largeLines);
+        if (!large) {
+            std::fprintf(stderr, "the publication pass failed for %d lines\n", largeLines);
+            return 1;
+        }
+        const QString output = folder.filePath(QStringLiteral("ramiqo-large.pdf"));
+        const Run run = Print(QStringLiteral(RAMIQO_PDF_EXE), Arguments(*large, output));
+        if (!run.ok) {
+            std::fprintf(stderr, "ramiqo-pdf failed for %d lines\n", largeLines);
+            return 1;
+        }
+        const double gigabytes = run.peakBytes / (1024.0 * 1024.0 * 1024.0);
+        std::printf("publication of %d lines: %d pages, %.1f s, peak memory %.2f GB, target < 2 GB: %s\n",
+                    largeLines, Pages(output), run.seconds, gigabytes, gigabytes < 2.0 ? "met" : "MISSED");
+    }
     return 0;
 }

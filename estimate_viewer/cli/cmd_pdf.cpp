@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace ramiqo::cli {
 namespace {
 
@@ -23,16 +25,18 @@ QString ProgramFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
-void RunAndWait(const QString& program, const QString& parameters)
+RendererOutcome RunAndWait(const QString& program, const QString& parameters)
 {
-    QProcess renderer;
-    renderer.setProgram(program);
-    renderer.setArguments(QProcess::splitCommand(parameters));
-    renderer.setStandardOutputFile(QProcess::nullDevice());
-    // The renderer's own message says why a PDF could not be made.
-    renderer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    renderer.start();
-    renderer.waitForFinished(-1);
+    // The renderer is followed as the window follows it, so a hung one ends too; that
+    // takes an event loop, which needs an application object.
+    std::optional<QCoreApplication> own;
+    int argc = 1;
+    char name[] = "ramiqo-cli";
+    char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        own.emplace(argc, argv);
+    PdfRendererProcess renderer;
+    return renderer.Run(program, parameters);
 }
 
 int RunPdf(const Arguments& args)
@@ -53,8 +57,9 @@ int RunPdf(const Arguments& args)
     ProjectWriters writers(options);
     const QString pdf = QDir::current().absoluteFilePath(files[1]);
     const QString renderer = PdfRendererPath(ProgramFolder());
+    QString failure;
     try {
-        switch (PublishPdf(*session, writers, pdf, renderer, &RunAndWait)) {
+        switch (PublishPdf(*session, writers, pdf, renderer, &RunAndWait, nullptr, &failure)) {
         case PdfResult::Published: return kExitOk;
         case PdfResult::Refused: return Refuse(QString::fromUtf8(kCufRefusal));
         case PdfResult::RendererMissing:
@@ -62,6 +67,10 @@ int RunPdf(const Arguments& args)
             return kExitNotWritten;
         case PdfResult::NotWritten:
             Err(QStringLiteral("Het PDF-bestand is niet gemaakt: %1\n").arg(pdf));
+            if (!failure.isEmpty())
+                Err(failure + QLatin1Char('\n'));
+            return kExitNotWritten;
+        case PdfResult::Cancelled:
             return kExitNotWritten;
         }
     } catch (const std::exception& error) {

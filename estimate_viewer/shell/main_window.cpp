@@ -149,6 +149,7 @@ void TMainForm::LoadIniIntoWindow()
     Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
     leftColumn_ = ini.LeftColumn;
     _XMLFile = ini.XMLFile;
+    PdfLogo = ini.PdfLogo;
 }
 
 int TMainForm::DesktopWidth()
@@ -253,6 +254,7 @@ void TMainForm::SaveIni()
     ini.Height = height();
     ini.LeftColumn = Panel5->isVisible() ? Panel5->width() : leftColumn_;
     ini.XMLFile = _XMLFile;
+    ini.PdfLogo = PdfLogo;
     // A settings file that cannot be written must never keep the window open.
     ramiqo::SaveIni(_IniFile, DesktopWidth(), ini);
     CleanTemp(false);

@@ -76,6 +76,7 @@ public:
     bool ExternUser = false;
     bool DovUser = false;
     bool DoPdf = false;
+    QString PdfLogo;  // the settings file's choice of image for the PDF page header
     QString Elementinfostring;
     QString VendorCredit;
     QString InfoUrl, _BannerUrl, BaseUrl, UpdateUrl;

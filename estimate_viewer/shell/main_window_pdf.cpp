@@ -4,10 +4,11 @@
 #include "main_window.h"
 
 #include "common/dialogs.h"
-#include "common/run_hidden.h"
 #include "estimate_viewer/documents/pdf_publication.h"
 #include "estimate_viewer/documents/project_document.h"
+#include "wait_form.h"
 
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace ramiqo {
@@ -38,9 +39,25 @@ void TMainForm::Button11Click()
 
     ProjectWriters& writers = PublicationWriters();
     const auto run = [this](const QString& program, const QString& parameters) {
-        common::RunHiddenAndWait(this, program, parameters);
+        TWaitForm* wait = EnsureWaitForm();
+        PdfRendererProcess renderer;
+        renderer.onProgress = [wait](qint64 done, qint64 total) { wait->SetProgress(done, total); };
+        wait->SetProgress(0, 0);
+        wait->SetCancellable(true);
+        // Closing the main window stops the renderer too: it must not outlive the window.
+        const QMetaObject::Connection cancel =
+            connect(wait, &TWaitForm::CancelRequested, this, [&renderer] { renderer.Stop(); });
+        const QMetaObject::Connection closing =
+            connect(qGuiApp, &QGuiApplication::lastWindowClosed, this, [&renderer] { renderer.Stop(); });
+        RendererOutcome outcome = renderer.Run(program, parameters);
+        disconnect(cancel);
+        disconnect(closing);
+        wait->SetCancellable(false);
+        wait->ClearProgress();
+        return outcome;
     };
-    switch (PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this)) {
+    QString failure;
+    switch (PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this, &failure, PdfLogo)) {
     case PdfResult::Published:
         common::OpenWithDefaultProgram(QUrl::fromLocalFile(pdf));
         break;
@@ -50,8 +67,13 @@ void TMainForm::Button11Click()
                                       .arg(QString::fromLatin1(kPdfRendererName)));
         break;
     case PdfResult::NotWritten:
-        common::ShowWarning(this, QStringLiteral("Het PDF-bestand kon niet gemaakt worden:\r\n%1").arg(pdf));
+        common::ShowWarning(this, failure.isEmpty()
+                                      ? QStringLiteral("Het PDF-bestand kon niet gemaakt worden:\r\n%1").arg(pdf)
+                                      : QStringLiteral("Het PDF-bestand kon niet gemaakt worden:\r\n%1\r\n\r\n%2")
+                                            .arg(pdf, failure));
         break;
+    case PdfResult::Cancelled:
+        break;  // the user asked for it
     case PdfResult::Refused:
         break;  // the pass has told the user
     }

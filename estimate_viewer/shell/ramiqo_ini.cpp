@@ -8,6 +8,9 @@ TRamiqoIni LoadIni(const QString& iniFile, int desktopWidth)
 {
     TRamiqoIni ini;
     const auto lines = common::ReadSettingsFile(iniFile);
+    // The logo is no placement: it holds on any desktop.
+    for (const auto& [key, value] : lines)
+        if (key == u'P') ini.PdfLogo = value;
     if (!common::SettingsGuardMatches(lines, desktopWidth)) return ini;
 
     for (const auto& [key, value] : lines) {
@@ -32,13 +35,15 @@ TRamiqoIni LoadIni(const QString& iniFile, int desktopWidth)
 
 bool SaveIni(const QString& iniFile, int desktopWidth, const TRamiqoIni& v)
 {
-    return common::WriteSettingsFile(iniFile, {{u'D', QString::number(desktopWidth)},
-                                               {u'T', QString::number(v.Top)},
-                                               {u'L', QString::number(v.Left)},
-                                               {u'W', QString::number(v.Width)},
-                                               {u'H', QString::number(v.Height)},
-                                               {u'S', QString::number(v.LeftColumn)},
-                                               {u'X', v.XMLFile}});
+    std::vector<common::SettingsLine> keys{{u'D', QString::number(desktopWidth)},
+                                                  {u'T', QString::number(v.Top)},
+                                                 {u'L', QString::number(v.Left)},
+                                                 {u'W', QString::number(v.Width)},
+                                                 {u'H', QString::number(v.Height)},
+                                                 {u'S', QString::number(v.LeftColumn)},
+                                                 {u'X', v.XMLFile}};
+    if (!v.PdfLogo.isEmpty()) keys.push_back({u'P', v.PdfLogo});
+    return common::WriteSettingsFile(iniFile, keys);
 }
 
 }  // namespace ramiqo

@@ -12,6 +12,9 @@ struct TRamiqoIni {
     int Height = 748;
     int LeftColumn = 321;
     QString XMLFile;
+    // P: the image in the PDF page header: a file, "geen" for none, empty for the
+    // header's own (the program's logo where that cannot be loaded).
+    QString PdfLogo;
 };
 
 // Defaults, overridden by the file only when one of its D lines equals the

@@ -37,6 +37,13 @@ TEST(PdfParameterText, QuotesEveryPathSoSpacesPassIntact)
                                "/home/a b/Mijn project.pdf"),
               "-O Landscape --header-html \"/t m/CufHeader00.html\" --footer-html \"/t m/CufFooter00.html\" "
               "--load-error-handling ignore \"/t m/CufProject00.html\" \"/home/a b/Mijn project.pdf\"");
+    // The logo setting: an image of the user's (quoted), or none.
+    EXPECT_EQ(PdfParameterText("h.html", "f.html", "d.html", "p.pdf", "/mijn map/logo.png"),
+              "-O Landscape --header-html \"h.html\" --footer-html \"f.html\" --load-error-handling ignore "
+              "--logo \"/mijn map/logo.png\" \"d.html\" \"p.pdf\"");
+    EXPECT_EQ(PdfParameterText("h.html", "f.html", "d.html", "p.pdf", "geen"),
+              "-O Landscape --header-html \"h.html\" --footer-html \"f.html\" --load-error-handling ignore "
+              "--logo none \"d.html\" \"p.pdf\"");
     EXPECT_EQ(ProposedPdfName("/data/mijn map/ZIDErez.v2.xml"), "ZIDErez.v2");
     EXPECT_EQ(WithPdfExtension("/home/a/rapport"), "/home/a/rapport.pdf");
     EXPECT_EQ(WithPdfExtension("/home/a/rapport.PDF"), "/home/a/rapport.PDF");
@@ -64,6 +71,8 @@ struct PublishCase {
     bool rendererWrites;
     bool oldPdfPresent;
     PdfResult expected;
+    bool pdfLeft;  // a file at the PDF path afterwards
+    RendererOutcome::End outcome = RendererOutcome::End::Ended;
 };
 
 class PublishPdfTest : public ::testing::TestWithParam<PublishCase> {};
@@ -90,7 +99,7 @@ TEST_P(PublishPdfTest, ReportsOnlyAPdfThisRunWrote)
 
     int runs = 0;
     RecordingObserver observer;
-    const auto run = [&](const QString& program, const QString& parameters) {
+    const auto run = [&](const QString& program, const QString& parameters) -> RendererOutcome {
         ++runs;
         EXPECT_EQ(program, renderer);
         EXPECT_EQ(parameters, PdfParameterText(options.headerFile, options.footerFile, options.htmlFile, pdf));
@@ -103,12 +112,16 @@ TEST_P(PublishPdfTest, ReportsOnlyAPdfThisRunWrote)
         EXPECT_TRUE(QFileInfo::exists(options.headerFile));
         if (c.rendererWrites) {
             QFile out(pdf);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
             out.write("%PDF-1.4 new");
         }
+        return RendererOutcome{c.outcome, c.outcome == RendererOutcome::End::Failed ? "kapot" : ""};
     };
 
-    EXPECT_EQ(PublishPdf(*session, writers, pdf, renderer, run, &observer), c.expected);
+    QString failure;
+    EXPECT_EQ(PublishPdf(*session, writers, pdf, renderer, run, &observer, &failure), c.expected);
+    EXPECT_EQ(QFileInfo::exists(pdf), c.pdfLeft);
+    EXPECT_EQ(failure, c.outcome == RendererOutcome::End::Failed ? "kapot" : "");
     EXPECT_EQ(runs, c.rendererPresent ? 1 : 0);
     EXPECT_FALSE(writers.Options().DoPdf);
     EXPECT_EQ(observer.waitTexts.value(observer.waitTexts.size() - 1), QString::fromUtf8(kPdfWaitText));
@@ -118,11 +131,19 @@ TEST_P(PublishPdfTest, ReportsOnlyAPdfThisRunWrote)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PublishPdfTest,
-    ::testing::Values(PublishCase{"Written", true, true, false, PdfResult::Published},
-                      PublishCase{"OverwritesOld", true, true, true, PdfResult::Published},
-                      PublishCase{"RendererFailedOldPdfLeft", true, false, true, PdfResult::NotWritten},
-                      PublishCase{"RendererFailedNothingThere", true, false, false, PdfResult::NotWritten},
-                      PublishCase{"RendererMissingOldPdfLeft", false, false, true, PdfResult::RendererMissing}),
+    ::testing::Values(PublishCase{"Written", true, true, false, PdfResult::Published, true},
+                      PublishCase{"OverwritesOld", true, true, true, PdfResult::Published, true},
+                      PublishCase{"RendererFailedOldPdfLeft", true, false, true, PdfResult::NotWritten, true},
+                      PublishCase{"RendererFailedNothingThere", true, false, false, PdfResult::NotWritten, false},
+                      PublishCase{"RendererMissingOldPdfLeft", false, false, true, PdfResult::RendererMissing, true},
+                      // A stopped or failed run that left a file of its own: it goes, an
+                      // older file it did not touch stays.
+                      PublishCase{"CancelledPartialRemoved", true, true, false, PdfResult::Cancelled, false,
+                                  RendererOutcome::End::Cancelled},
+                      PublishCase{"CancelledOldPdfKept", true, false, true, PdfResult::Cancelled, true,
+                                  RendererOutcome::End::Cancelled},
+                      PublishCase{"FailedPartialRemoved", true, true, false, PdfResult::NotWritten, false,
+                                  RendererOutcome::End::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PublishPdf, RefusedFileRunsNoRendererAndLeavesTheWindowUsable)
@@ -138,7 +159,7 @@ TEST(PublishPdf, RefusedFileRunsNoRendererAndLeavesTheWindowUsable)
     RecordingObserver observer;
     bool ran = false;
     EXPECT_EQ(PublishPdf(session, writers, files.Path("x.pdf"), files.Path(kPdfRendererName),
-                         [&](const QString&, const QString&) { ran = true; }, &observer),
+                         [&](const QString&, const QString&) { ran = true; return RendererOutcome{}; }, &observer),
               PdfResult::Refused);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(writers.Options().DoPdf);

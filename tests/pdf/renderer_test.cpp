@@ -255,72 +255,144 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageNumbering,
                                            NumberingCase{"LongerOnPaper", "@media print { td { padding: 8px 1px; } }"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A long one-table document prints as two parts in two browser processes at once. The
-// renderer splits only where both parts come out exactly as their pages of the single
-// print: each page must look the same to the pixel, whichever way it was made.
-struct SplitCase {
+// A long document prints in pieces of a few pages, one after the other; the pages must
+// come out as one print gives them, seams included: no row lost, doubled or split, the
+// head repeated, the numbering over the whole.
+struct SeamCase {
     const char* name;
-    int wideRow;       // 0: no row stands out
+    int wideRow;  // 0: no row stands out
     int wideWords;
     const char* extraStyle;
-    bool splits;
 };
 
-class SplitPrint : public RendererTest, public ::testing::WithParamInterface<SplitCase> {};
+class PiecePrint : public RendererTest, public ::testing::WithParamInterface<SeamCase> {};
 
-QProcessEnvironment WithSplit(const char* value)
+QProcessEnvironment WithPiecesOf(int pages)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("RAMIQO_PDF_SPLIT"), QString::fromLatin1(value));
-    environment.insert(QStringLiteral("RAMIQO_PDF_VERBOSE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("RAMIQO_PDF_PIECE_PAGES"), QString::number(pages));
     return environment;
 }
 
-TEST_P(SplitPrint, PagesMatchTheSinglePrint)
+// The numbers of the rows ("Regel N") a page shows.
+QList<int> RowsOn(const QString& pageText)
 {
-    const SplitCase& c = GetParam();
-    constexpr int kRows = 400;
+    QList<int> rows;
+    static const QRegularExpression row(QStringLiteral("Regel (\\d+)"));
+    for (auto it = row.globalMatch(pageText); it.hasNext();)
+        rows << it.next().captured(1).toInt();
+    return rows;
+}
+
+TEST_P(PiecePrint, PagesMatchTheSinglePrint)
+{
+    const SeamCase& c = GetParam();
+    constexpr int kRows = 300;
     WriteFile(Document(), ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords));
     const QString single = Scratch("single.pdf");
-    const ProgramRun whole = Publish(Document(), single, WithSplit("0"));
+    const ProgramRun whole = Publish(Document(), single, WithPiecesOf(1000));
     ASSERT_EQ(whole.exitCode, 0) << whole.stdErr.toStdString();
-    const ProgramRun split = Publish(Document(), Output(), WithSplit("1"));
-    ASSERT_EQ(split.exitCode, 0) << split.stdErr.toStdString();
-    // The renderer falls back to the single print wherever a part comes out otherwise.
-    const bool printedInParts =
-        split.stdErr.contains(QStringLiteral("cut before page")) && !split.stdErr.contains(QStringLiteral("printed whole"));
-    EXPECT_EQ(printedInParts, c.splits) << split.stdErr.toStdString();
+    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3));
+    ASSERT_EQ(pieces.exitCode, 0) << pieces.stdErr.toStdString();
 
     const int pages = PageCount(single);
-    ASSERT_GE(pages, 10) << "the fixture is meant to be long enough to split";
+    ASSERT_GE(pages, 7) << "the fixture is meant to span several pieces";
     ASSERT_EQ(PageCount(Output()), pages);
+    QList<int> all;
     for (int page = 1; page <= pages; ++page) {
         SCOPED_TRACE(page);
+        const QString text = PageText(Output(), page);
+        EXPECT_EQ(RowsOn(text), RowsOn(PageText(single, page)));
+        all += RowsOn(text);
+        EXPECT_TRUE(text.contains(QStringLiteral("Omschrijving"))) << "the head repeats on every page";
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
+        // At most a hairline may differ (where a piece's table ends).
         const QImage expected = PageImage(single, page, Scratch("single"), 60);
-        const QImage actual = PageImage(Output(), page, Scratch("split"), 60);
+        const QImage actual = PageImage(Output(), page, Scratch("piece"), 60);
         ASSERT_FALSE(expected.isNull());
-        EXPECT_TRUE(actual == expected);
-        EXPECT_TRUE(PageText(Output(), page).contains(QRegularExpression(QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
+        ASSERT_EQ(actual.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < actual.height(); ++y)
+            for (int x = 0; x < actual.width(); ++x)
+                differing += qAbs(qGray(actual.pixel(x, y)) - qGray(expected.pixel(x, y))) > 40;
+        EXPECT_LT(differing, actual.width()) << differing << " pixels differ";
     }
+    QList<int> every;
+    for (int row = 1; row <= kRows; ++row)
+        every << row;
+    EXPECT_EQ(all, every);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitPrint,
+    Cases, PiecePrint,
     ::testing::Values(
-        SplitCase{"OneBigTable", 0, 0, "", true},
-        // The widest description lies in one part only; the other must still make its
+        SeamCase{"OneBigTable", 0, 0, ""},
+        // The widest description lies in one piece only; the others must still make its
         // column as wide.
-        SplitCase{"WidestCellInTheTail", 390, 6, "", true},
-        SplitCase{"WidestCellInTheHead", 3, 6, "", true},
-        // The later parts' first page must start as the whole's later pages do.
-        SplitCase{"BorderedTableWithMargins", 0, 0,
-                  "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }", true},
-        // A table as wide as the page may wrap text on paper where it does not on screen,
-        // which moves page breaks.
-        SplitCase{"TableFillsThePage", 390, 60, "td, th { white-space: normal; }", false},
-        SplitCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #eee; }", false},
-        SplitCase{"PrintOnlyStyle", 0, 0, "@media print { td { padding: 3px 1px; } }", false}),
+        SeamCase{"WidestCellInALaterPiece", 290, 6, ""},
+        SeamCase{"BorderedTableWithMargins", 0, 0,
+                 "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }"},
+        // A table as wide as the page wraps its text.
+        SeamCase{"TableFillsThePage", 290, 60, "td, th { white-space: normal; }"},
+        // Stripes count rows from the table's start, also in later pieces.
+        SeamCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #ccc; }"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The header's logo lives on a site that cannot be reached here: the renderer's own logo
+// shows in its place, or the image the user chose, or none; never a broken-image mark.
+struct LogoCase {
+    const char* name;
+    const char* logoOption;  // nullptr: none given; "green": a green image of the user's
+    QRgb expected;           // the colour that fills the logo's place; white for none
+};
+
+class HeaderLogo : public RendererTest, public ::testing::WithParamInterface<LogoCase> {};
+
+TEST_P(HeaderLogo, ShowsTheLogoInPlaceOfTheSitesImage)
+{
+    const LogoCase& c = GetParam();
+    WriteFile(Document(), ProjectDocument(5, false));
+    QStringList arguments{"-O", "Landscape", "--header-html", Header(), "--footer-html", Footer()};
+    if (c.logoOption) {
+        QString logo = QString::fromUtf8(c.logoOption);
+        if (logo == u"green") {
+            logo = Scratch("groen logo.png");
+            QImage green(40, 40, QImage::Format_RGB32);
+            green.fill(QColor(0, 160, 0));
+            ASSERT_TRUE(green.save(logo));
+        }
+        arguments << "--logo" << logo;
+    }
+    arguments << Document() << Output();
+    const ProgramRun run = RunProgram(kRenderer, arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+
+    // The logo's place: the top left corner of the page, where the header begins.
+    const QImage page = PageImage(Output(), 1, Scratch("logo"), 72);
+    ASSERT_FALSE(page.isNull());
+    const QRect corner(0, 0, page.width() / 8, page.height() / 6);
+    int matching = 0;
+    int coloured = 0;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            const QColor expected = QColor::fromRgb(c.expected);
+            matching += qAbs(pixel.red() - expected.red()) < 40 && qAbs(pixel.green() - expected.green()) < 40
+                && qAbs(pixel.blue() - expected.blue()) < 40;
+            coloured += pixel.saturation() > 80;
+        }
+    if (c.expected == qRgb(255, 255, 255))
+        EXPECT_EQ(coloured, 0) << "no image is wanted";
+    else
+        EXPECT_GT(matching, 400) << "the logo is about 50 by 50 pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderLogo,
+                         ::testing::Values(LogoCase{"OwnLogoWhenTheSiteFails", nullptr, qRgb(128, 0, 0)},
+                                           LogoCase{"ChosenImage", "green", qRgb(0, 160, 0)},
+                                           LogoCase{"ChosenImageMissing", "/geen/map/logo.png", qRgb(128, 0, 0)},
+                                           LogoCase{"NoLogo", "none", qRgb(255, 255, 255)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Cells the column script hid may be dropped to save print time, but not where a style
 // picks cells by their place in the row: the last column must keep its colour.

@@ -10,13 +10,13 @@ namespace ramiqo {
 bool operator==(const TRamiqoIni& a, const TRamiqoIni& b)
 {
     return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height
-        && a.LeftColumn == b.LeftColumn && a.XMLFile == b.XMLFile;
+        && a.LeftColumn == b.LeftColumn && a.XMLFile == b.XMLFile && a.PdfLogo == b.PdfLogo;
 }
 
 void PrintTo(const TRamiqoIni& v, std::ostream* os)
 {
     *os << "{T " << v.Top << " L " << v.Left << " W " << v.Width << " H " << v.Height << " S " << v.LeftColumn
-        << " X '" << v.XMLFile.toStdString() << "'}";
+        << " X '" << v.XMLFile.toStdString() << "' P '" << v.PdfLogo.toStdString() << "'}";
 }
 
 namespace {
@@ -103,6 +103,18 @@ TEST_F(RamiqoIniTest, WritesEveryKeyInOrderAndReadsItBack)
 TEST_F(RamiqoIniTest, UnwritableFileIsReportedNotThrown)
 {
     EXPECT_FALSE(SaveIni(dir.filePath("geen/map/Ramiqo.ini"), kDesktop, TRamiqoIni{}));
+}
+
+// The PDF logo is kept across a save, and is no placement: another desktop keeps it.
+TEST_F(RamiqoIniTest, PdfLogoSurvivesASaveOnAnyDesktop)
+{
+    TRamiqoIni v = Values(12, -3, 1600, 820, 280, "/a.xml");
+    v.PdfLogo = QStringLiteral("/home/u/logo met spatie.png");
+    ASSERT_TRUE(SaveIni(file, kDesktop, v));
+    EXPECT_EQ(LoadIni(file, kDesktop), v);
+    TRamiqoIni elsewhere;
+    elsewhere.PdfLogo = v.PdfLogo;
+    EXPECT_EQ(LoadIni(file, 3840), elsewhere);
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "window_fixture.h"
 
 #include "common/dialogs.h"
+#include "wait_form.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTimer>
 
 namespace ramiqo {
 namespace {
@@ -120,6 +125,78 @@ TEST_F(PublishTest, MissingRendererOpensNoOldPdfAndSaysSo)
     EXPECT_FALSE(QFileInfo::exists(w._ExportHtmlFile));
     EXPECT_FALSE(w.DoPdf);
 }
+
+// Renderers that do not end well: the wait window shows their progress and offers
+// "Annuleren"; whatever they leave at the PDF path is removed, a failure is told, and the
+// window is usable again.
+struct EndCase {
+    const char* name;
+    const char* script;      // the stand-in renderer, after it wrote half a PDF
+    bool pressCancel;        // "Annuleren" (Escape) once progress shows
+    const char* messagePart; // empty: no message
+};
+
+class PublishEndTest : public PublishTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(PublishEndTest, LeavesNoPartialPdfAndAUsableWindow)
+{
+    const EndCase& c = GetParam();
+    const QString path = Write(root.filePath("bin/ramiqo-pdf"),
+                               QByteArray("#!/bin/sh\nfor last; do :; done\nprintf '%%PDF-1.4 half' > \"$last\"\n"
+                                          "echo 'progress 3 40'\n")
+                                   + c.script + "\n");
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    TMainForm& w = Loaded(kEstimate);
+    common::DialogRecorder dialogs;
+    const QString pdf = root.filePath("rapport.pdf");
+    dialogs.fileAnswers.push_back(pdf);
+
+    int shownDone = -1;
+    int shownTotal = -1;
+    QTimer press;
+    press.setInterval(100);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        QProgressBar* bar = w.WaitForm ? w.WaitForm->findChild<QProgressBar*>() : nullptr;
+        if (!bar || bar->value() != 3)
+            return;
+        shownDone = bar->value();
+        shownTotal = bar->maximum();
+        press.stop();
+        if (c.pressCancel) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(w.WaitForm, &escape);
+        }
+    });
+    press.start();
+
+    w.Button11Click();
+
+    if (c.pressCancel) {
+        EXPECT_EQ(shownDone, 3);
+        EXPECT_EQ(shownTotal, 40);
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(dialogs.openedUrls.empty());
+    if (*c.messagePart) {
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_TRUE(dialogs.messages[0].text.contains(QString::fromUtf8(c.messagePart)))
+            << dialogs.messages[0].text.toStdString();
+    } else {
+        EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_TRUE(w.centralWidget()->isEnabled());
+    EXPECT_FALSE(w.WaitForm && w.WaitForm->isVisible());
+    EXPECT_FALSE(w.DoPdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PublishEndTest,
+    ::testing::Values(
+        EndCase{"CancelledByTheUser", "while read line; do [ \"$line\" = stop ] && exit 3; done", true, ""},
+        EndCase{"RendererDies", "sleep 1; kill -KILL $$", false, "onverwacht gestopt"},
+        EndCase{"RendererFails", "echo 'Het document is niet te lezen: x' >&2; exit 1", false,
+                "Het document is niet te lezen"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ramiqo

@@ -1,11 +1,18 @@
 // ramiqo-pdf: renders an HTML document with a page header and footer to PDF.
-// Exit codes: 0 written, 1 could not render or write, 2 bad command line.
+// Exit codes: 0 written, 1 could not render or write, 2 bad command line, 3 stopped.
+//
+// The caller can follow the work on standard output: "progress DONE TOTAL" whenever
+// pages are finished, and "alive" every second while the renderer is able to answer, so
+// a renderer that hangs is noticed. A line "stop" on standard input ends the rendering
+// within a second, writing nothing.
 
 #include "pdf/render_options.h"
 #include "pdf/web_printer.h"
 
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
 #include <unistd.h>
@@ -45,6 +52,42 @@ void PrepareBrowserEnvironment()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
+void Tell(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+// Reads standard input for the stop request. At its end (a caller that gives none) it
+// stops listening.
+void ListenForStop(QSocketNotifier& notifier, ramiqo::pdf::StopRequest& stop)
+{
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, [&notifier, &stop] {
+        static QByteArray received;
+        char buffer[256];
+        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (count <= 0) {
+            notifier.setEnabled(false);
+            return;
+        }
+        received.append(buffer, count);
+        for (qsizetype end; (end = received.indexOf('\n')) >= 0; received.remove(0, end + 1)) {
+            if (received.left(end).trimmed() == "stop")
+                stop.Raise();
+        }
+    });
+}
+
+bool CanWrite(const QString& path, QString* reason)
+{
+    // Opened and dropped again: a save file leaves nothing behind until it is committed.
+    QSaveFile probe(path);
+    if (probe.open(QIODevice::WriteOnly))
+        return true;
+    *reason = probe.errorString();
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -59,18 +102,30 @@ int main(int argc, char* argv[])
         return Fail(parsed.error, 2);
     const RenderOptions& options = *parsed.options;
 
-    // Opened first so that an unwritable destination is told before any rendering; the
+    // Checked first so that an unwritable destination is told before any rendering; the
     // file only replaces an older one once it is complete.
-    QSaveFile output(options.output);
-    if (!output.open(QIODevice::WriteOnly))
-        return Fail(QStringLiteral("Het PDF-bestand kan niet geschreven worden: %1 (%2)")
-                        .arg(options.output, output.errorString()),
-                    1);
+    QString reason;
+    if (!CanWrite(options.output, &reason))
+        return Fail(QStringLiteral("Het PDF-bestand kan niet geschreven worden: %1 (%2)").arg(options.output, reason), 1);
 
-    const RenderResult result = RenderDocument(options);
+    StopRequest stop;
+    QSocketNotifier stdinNotifier(STDIN_FILENO, QSocketNotifier::Read);
+    ListenForStop(stdinNotifier, stop);
+    QTimer alive;
+    QObject::connect(&alive, &QTimer::timeout, [] { Tell("alive\n"); });
+    alive.start(1000);
+    RenderEvents events;
+    events.stop = &stop;
+    events.progress = [](int done, int total) { Tell(QByteArray("progress ") + QByteArray::number(done) + ' ' + QByteArray::number(total) + '\n'); };
+
+    const RenderResult result = RenderDocument(options, events);
+    alive.stop();
+    if (result.stopped)
+        return Fail(result.error, 3);
     if (!result.pdf)
         return Fail(result.error, 1);
-    if (output.write(*result.pdf) != result.pdf->size() || !output.commit())
+    QSaveFile output(options.output);
+    if (!output.open(QIODevice::WriteOnly) || output.write(*result.pdf) != result.pdf->size() || !output.commit())
         return Fail(QStringLiteral("Het PDF-bestand kan niet geschreven worden: %1 (%2)")
                         .arg(options.output, output.errorString()),
                     1);

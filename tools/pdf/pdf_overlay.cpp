@@ -6,6 +6,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <QFile>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -103,14 +105,23 @@ QByteArray LayBandsOverPages(const QByteArray& body, const std::vector<QByteArra
     return Write(*document);
 }
 
-QByteArray JoinPdfs(const QByteArray& first, const QByteArray& second)
+QByteArray JoinPdfFiles(const QStringList& files)
 {
-    auto document = OpenPdf("first part", first);
+    if (files.isEmpty())
+        throw std::runtime_error("geen delen om samen te voegen");
+    auto document = std::make_unique<QPDF>();
+    document->setSuppressWarnings(true);
+    document->processFile(QFile::encodeName(files.front()).constData());
     QPDFPageDocumentHelper pages(*document);
     // Must outlive the writing: copied pages read their data lazily.
-    auto rest = OpenPdf("second part", second);
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*rest).getAllPages())
-        pages.addPage(page, false);
+    std::vector<std::unique_ptr<QPDF>> rest;
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        rest.push_back(std::make_unique<QPDF>());
+        rest.back()->setSuppressWarnings(true);
+        rest.back()->processFile(QFile::encodeName(files[i]).constData());
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*rest.back()).getAllPages())
+            pages.addPage(page, false);
+    }
     return Write(*document);
 }
 

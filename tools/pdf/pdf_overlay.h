@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <vector>
 
@@ -9,9 +10,10 @@ namespace ramiqo::pdf {
 // Number of pages of a PDF held in memory. Throws std::exception when it is no PDF.
 int CountPdfPages(const QByteArray& pdf);
 
-// The pages of first followed by the pages of second, as one PDF. Throws std::exception
-// on malformed input.
-QByteArray JoinPdfs(const QByteArray& first, const QByteArray& second);
+// The pages of the PDF files one after the other, as one PDF. Reads the files as it
+// needs them, so the pieces of a long document are never all in memory at once. Throws
+// std::exception on a missing or malformed file.
+QByteArray JoinPdfFiles(const QStringList& files);
 
 // Lays the pages of the band batches, taken in order as one run of pages, over the pages
 // of body: band page i goes on body page i, at the same place on the paper. The run must

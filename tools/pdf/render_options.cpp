@@ -48,6 +48,7 @@ QString UsageText()
     return QStringLiteral(
         "Gebruik: ramiqo-pdf [-O Landscape|Portrait] [--header-html KOPTEKST.html] "
         "[--footer-html VOETTEKST.html] [--load-error-handling abort|ignore|skip] "
+        "[--logo AFBEELDING|none] "
         "DOCUMENT.html UITVOER.pdf");
 }
 
@@ -79,7 +80,7 @@ ParsedCommandLine ParseRenderOptions(const QStringList& rawArguments)
         }
         const bool known = name == u"-O" || name == u"--orientation" || name == u"--header-html"
             || name == u"--footer-html" || name == u"--load-error-handling"
-            || name == u"--load-media-error-handling";
+            || name == u"--load-media-error-handling" || name == u"--logo";
         if (!known)
             return Fail(QStringLiteral("Onbekende optie: %1\n%2").arg(argument, UsageText()));
         if (!value) {
@@ -102,6 +103,8 @@ ParsedCommandLine ParseRenderOptions(const QStringList& rawArguments)
             if (!handling)
                 return Fail(QStringLiteral("Onbekende waarde voor %1: %2 (abort, ignore of skip)").arg(name, *value));
             options.loadErrors = *handling;
+        } else if (name == u"--logo") {
+            options.logo = *value;
         } else if (name == u"--load-media-error-handling") {
             // Media failures never stop the rendering; the value is only checked.
             if (!ReadLoadErrorHandling(*value))

@@ -18,6 +18,9 @@ struct RenderOptions {
     QString headerHtml;  // file or address of the page header; empty for none
     QString footerHtml;  // likewise for the page footer
     LoadErrorHandling loadErrors = LoadErrorHandling::Abort;
+    // The image shown in place of the header's and footer's images: empty for their own
+    // (our logo where one cannot be loaded), "none" for no image, else an image file.
+    QString logo;
     QString input;
     QString output;
 };

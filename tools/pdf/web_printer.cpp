@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSizeF>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -36,51 +37,30 @@ namespace ramiqo::pdf {
 
 namespace {
 
-constexpr int kDocumentLoadTimeoutMs = 60000;
-constexpr int kBandLoadTimeoutMs = 30000;
+constexpr int kDocumentLoadTimeoutMs = 300000;
+constexpr int kBandLoadTimeoutMs = 120000;
 constexpr int kScriptTimeoutMs = 10000;
-constexpr int kPrintTimeoutMs = 300000;
-// Scripts started by the load event (timers of zero delay) get this long to finish.
+// The document's own start-up scripts (its column script walks every row) must have run
+// before its layout is measured; on a busy machine that can take a while. The wait ends
+// as soon as the page says it is ready.
+constexpr int kSettleTimeoutMs = 120000;
+// Laying out a long document on screen and walking its rows takes a while.
+constexpr int kLayoutTimeoutMs = 600000;
+// Printing a piece of a few dozen pages takes seconds, but minutes on a machine that is
+// busy with other work; this only catches a browser process that stopped answering. A
+// renderer that hangs as a whole is noticed by its caller, which hears no more from it.
+constexpr int kPieceTimeoutMs = 900000;
+// Scripts started by the document's ready handlers (timers of zero delay) get this long.
 constexpr int kScriptSettleMs = 50;
-// Band pages printed per browser load; keeps the number of frames in one page bounded.
-constexpr int kBandPagesPerBatch = 250;
-// A long document prints as two parts in two browser processes at once. Below these
-// sizes the second process costs more than it saves.
-constexpr int kSplitMinimumPages = 8;
-constexpr qint64 kSplitMinimumBytes = 512 * 1024;
+// Pages printed at a time. A piece of the document is laid out for print, printed and
+// its bands laid over it on its own, so memory stays the same whatever the page count;
+// smaller pieces report progress more often but cost a little more time each.
+constexpr int kPiecePages = 60;
 
-const QString kBundledLibrary = QStringLiteral(":/scriptlib/jquery.min.js");
-
-// Runs the event loop until done() holds or the time is up; returns done().
-bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start();
-    deadline.start(timeoutMs);
-    loop.exec();
-    return done();
-}
-
-void Pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+const QString kReadySignal = QStringLiteral("ramiqo-pdf: ready");
 
 // Stage times on standard error when RAMIQO_PDF_VERBOSE is set, for tuning.
-void Trace(const char* stage)
+void Trace(const QString& stage)
 {
     static const bool verbose = qEnvironmentVariableIsSet("RAMIQO_PDF_VERBOSE");
     static QElapsedTimer clock;
@@ -88,8 +68,57 @@ void Trace(const char* stage)
         return;
     if (!clock.isValid())
         clock.start();
-    std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), stage);
+    std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), qPrintable(stage));
 }
+
+int PiecePages()
+{
+    // For tests of the seams between pieces: any size from one page on.
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_PIECE_PAGES", &ok);
+    return ok && asked > 0 ? asked : kPiecePages;
+}
+
+// One wait of the event loop for something a signal or callback tells, given up when
+// the time is up or the caller asked to stop. Held by shared pointer: a callback may come
+// after the wait was given up and must then find it still there.
+class Wait {
+public:
+    enum class End { Done, TimedOut, Stopped };
+
+    explicit Wait(const StopRequest* stop) : stop_(stop) {}
+
+    void Finish()
+    {
+        done_ = true;
+        loop_.quit();
+    }
+
+    End Run(int timeoutMs)
+    {
+        if (done_)
+            return End::Done;
+        if (stop_ && stop_->IsRequested())
+            return End::Stopped;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &loop_, &QEventLoop::quit);
+        QMetaObject::Connection stopped;
+        if (stop_)
+            stopped = QObject::connect(stop_, &StopRequest::Requested, &loop_, &QEventLoop::quit);
+        deadline.start(timeoutMs);
+        loop_.exec();
+        QObject::disconnect(stopped);
+        if (done_)
+            return End::Done;
+        return stop_ && stop_->IsRequested() ? End::Stopped : End::TimedOut;
+    }
+
+private:
+    const StopRequest* stop_;
+    QEventLoop loop_;
+    bool done_ = false;
+};
 
 bool IsScriptLibraryUrl(const QUrl& url)
 {
@@ -111,9 +140,6 @@ public:
     }
 };
 
-// The bundled library, wrapped so that it starts on first use of "jQuery" or "$". It cannot
-// start at document creation: it needs the document element, which does not exist yet. A
-// copy that does arrive from elsewhere replaces it through the setter.
 // Band pages load once per printed page. A resource that already failed for the first
 // copy (an image on a host that does not answer) would fail again for every page, each
 // time after a network wait, so it is not asked for again.
@@ -130,28 +156,6 @@ public:
 private:
     QSet<QUrl> failed_;
 };
-
-QString BundledLibraryScript()
-{
-    QFile file(kBundledLibrary);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString library = QString::fromUtf8(file.readAll());
-    return QStringLiteral(
-               "(function(){\n"
-               "  var names = ['jQuery', '$'];\n"
-               "  var clear = function(){ names.forEach(function(n){ delete window[n]; }); };\n"
-               "  var start = function(){ clear(); (function(){\n")
-        + library
-        + QStringLiteral(
-               "\n}).call(window); };\n"
-               "  names.forEach(function(name){\n"
-               "    Object.defineProperty(window, name, { configurable: true,\n"
-               "      get: function(){ start(); return window[name]; },\n"
-               "      set: function(value){ clear(); window[name] = value; } });\n"
-               "  });\n"
-               "})();\n");
-}
 
 bool ReferencesScriptLibrary(const QUrl& document)
 {
@@ -184,10 +188,35 @@ bool VariesPerPage(const QUrl& band)
     return scripted.match(QString::fromLatin1(file.readAll())).hasMatch();
 }
 
+QString DataUrl(const QByteArray& image)
+{
+    const char* type = image.startsWith("\x89PNG") ? "image/png"
+        : image.startsWith("\xFF\xD8")              ? "image/jpeg"
+        : image.startsWith("GIF8")                  ? "image/gif"
+        : image.trimmed().startsWith("<")           ? "image/svg+xml"
+                                                    : "application/octet-stream";
+    return QStringLiteral("data:%1;base64,%2").arg(QLatin1String(type), QString::fromLatin1(image.toBase64()));
+}
+
+// A browser page that passes on its console messages, the way the scripts we run in it
+// say that something happened.
+class ConsolePage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+    std::function<void(const QString&)> onMessage;
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
+    {
+        if (onMessage)
+            onMessage(message);
+    }
+};
+
 class BrowserPage {
 public:
-    explicit BrowserPage(QWebEngineProfile* profile)
-        : page_(std::make_unique<QWebEnginePage>(profile))
+    BrowserPage(QWebEngineProfile* profile, const StopRequest* stop)
+        : page_(std::make_unique<ConsolePage>(profile)), stop_(stop)
     {
         QWebEngineSettings* settings = page_->settings();
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
@@ -197,8 +226,9 @@ public:
         settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(), [this](bool ok) {
-            loaded_ = true;
             loadOk_ = ok;
+            if (loaded_)
+                loaded_->Finish();
         });
     }
 
@@ -206,42 +236,62 @@ public:
 
     void Load(const QUrl& url)
     {
-        loaded_ = false;
+        loaded_ = std::make_shared<Wait>(stop_);
         loadOk_ = false;
         page_->load(url);
     }
 
+    // Runs a script before the page's own scripts, in the page and in its frames.
+    void AddEarlyScript(const QString& name, const QString& source)
+    {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(source);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        page_->scripts().insert(script);
+    }
+
     // Waits for the load to end. A load that does not end in time is stopped; the page is
-    // then printed as far as it got. Returns whether the browser reported success.
-    bool WaitLoaded(int timeoutMs)
+    // then printed as far as it got. False when the browser reported failure or a stop
+    // was asked.
+    Wait::End WaitLoaded(int timeoutMs)
     {
-        if (!WaitUntil([this] { return loaded_; }, timeoutMs)) {
+        const auto wait = loaded_;
+        const Wait::End end = wait ? wait->Run(timeoutMs) : Wait::End::Done;
+        if (end == Wait::End::TimedOut) {
             page_->triggerAction(QWebEnginePage::Stop);
-            WaitUntil([this] { return loaded_; }, 2000);
-            return false;
+            wait->Run(2000);
         }
-        return loadOk_;
+        return end;
     }
+    bool LoadOk() const { return loadOk_; }
 
-    // The second part of the document prints from markup with scripts off; scripts of our
-    // own then run in a world apart from the page's.
-    QVariant Evaluate(const QString& script, quint32 world = QWebEngineScript::MainWorld)
+    QVariant Evaluate(const QString& script, int timeoutMs = kScriptTimeoutMs)
     {
-        // A busy page may answer after we stopped waiting; the answer must then land in
-        // something that still exists rather than in this call's finished frame.
-        auto answer = std::make_shared<std::optional<QVariant>>();
-        page_->runJavaScript(script, world, [answer](const QVariant& value) { *answer = value; });
-        WaitUntil([&] { return answer->has_value(); }, kScriptTimeoutMs);
-        return answer->value_or(QVariant());
+        auto wait = std::make_shared<Wait>(stop_);
+        auto answer = std::make_shared<QVariant>();
+        page_->runJavaScript(script, QWebEngineScript::MainWorld, [wait, answer](const QVariant& value) {
+            *answer = value;
+            wait->Finish();
+        });
+        wait->Run(timeoutMs);
+        return *answer;
     }
 
-    // Lets the work the page's scripts queued at load time (ready handlers) finish.
+    // Lets the work the page's scripts queued at load time (ready handlers) finish; the
+    // page says so on its console.
     void SettleScripts()
     {
-        const QString ready = QStringLiteral(
-            "document.readyState === 'complete' && (!window.jQuery || window.jQuery.isReady === true)");
-        WaitUntil([&] { return Evaluate(ready).toBool(); }, kScriptTimeoutMs);
-        Pause(kScriptSettleMs);
+        auto wait = std::make_shared<Wait>(stop_);
+        page_->onMessage = [wait](const QString& message) {
+            if (message == kReadySignal)
+                wait->Finish();
+        };
+        page_->runJavaScript(ScriptCall(QStringLiteral("ready"), {kReadySignal, kScriptSettleMs}));
+        wait->Run(kSettleTimeoutMs);
+        page_->onMessage = nullptr;
     }
 
     // Addresses of the images on the page that did not load.
@@ -249,7 +299,7 @@ public:
     {
         return Evaluate(QStringLiteral(
                             "Array.prototype.filter.call(document.images, function(i){"
-                            " return i.complete && i.naturalWidth === 0 && i.src; })"
+                            " return i.complete && i.naturalWidth === 0 && i.src && i.src.indexOf('data:') !== 0; })"
                             ".map(function(i){ return i.src; })"))
             .toStringList();
     }
@@ -268,23 +318,40 @@ public:
     // meanwhile and collect the result with WaitPrinted.
     void StartPrint(const QPageLayout& layout)
     {
-        print_ = std::make_shared<std::optional<QByteArray>>();
-        page_->printToPdf([job = print_](const QByteArray& result) { *job = result; }, layout);
+        print_ = std::make_shared<Wait>(stop_);
+        printed_ = std::make_shared<QByteArray>();
+        page_->printToPdf(
+            [wait = print_, result = printed_](const QByteArray& pdf) {
+                *result = pdf;
+                wait->Finish();
+            },
+            layout);
     }
 
-    std::optional<QByteArray> WaitPrinted()
+    // Prints once the load started by Load has ended, without waiting for it here.
+    void PrintWhenLoaded(const QPageLayout& layout)
     {
-        const auto job = print_;
-        if (!job || !WaitUntil([&] { return job->has_value(); }, kPrintTimeoutMs) || (*job)->isEmpty())
+        QObject::connect(page_.get(), &QWebEnginePage::loadFinished, page_.get(),
+                         [this, layout] { StartPrint(layout); }, Qt::SingleShotConnection);
+    }
+
+    std::optional<QByteArray> WaitPrinted(int timeoutMs)
+    {
+        if (!print_ && loaded_ && WaitLoaded(kBandLoadTimeoutMs) == Wait::End::Stopped)
             return std::nullopt;
-        return **job;
+        const auto wait = print_;
+        if (!wait || wait->Run(timeoutMs) != Wait::End::Done || printed_->isEmpty())
+            return std::nullopt;
+        return *printed_;
     }
 
 private:
-    std::unique_ptr<QWebEnginePage> page_;
-    bool loaded_ = false;
+    std::unique_ptr<ConsolePage> page_;
+    const StopRequest* stop_;
+    std::shared_ptr<Wait> loaded_;
     bool loadOk_ = false;
-    std::shared_ptr<std::optional<QByteArray>> print_;
+    std::shared_ptr<Wait> print_;
+    std::shared_ptr<QByteArray> printed_;
 };
 
 QUrl UrlOf(const QString& argument)
@@ -309,11 +376,6 @@ QPageLayout BandLayout(const RenderOptions& options)
                        QMarginsF(), QPageLayout::Millimeter);
 }
 
-QString Missing(const QString& what, const QString& argument)
-{
-    return QStringLiteral("%1 is niet te lezen: %2").arg(what, argument);
-}
-
 std::optional<QString> CheckReadable(const QString& what, const QString& argument)
 {
     const QUrl url = UrlOf(argument);
@@ -321,18 +383,43 @@ std::optional<QString> CheckReadable(const QString& what, const QString& argumen
         return std::nullopt;
     const QFileInfo info(url.toLocalFile());
     if (!info.isFile() || !info.isReadable())
-        return Missing(what, argument);
+        return QStringLiteral("%1 is niet te lezen: %2").arg(what, argument);
     return std::nullopt;
+}
+
+// A run of whole pages of the document that prints on its own: the main table's body
+// rows firstRow up to endRow (-1: to the table's end), planned as `pages` pages.
+struct Piece {
+    int firstPage = 1;
+    int pages = 0;
+    int firstRow = 0;
+    int endRow = -1;
+};
+
+// Cuts the planned pages into pieces of about `size` pages, each starting where a page
+// opens with a row of the main table. Without such rows the document is one piece.
+std::vector<Piece> PlanPieces(const QVariantList& starts, int size)
+{
+    std::vector<Piece> pieces{Piece{1, 0, 0, -1}};
+    for (int page = 1; page <= starts.size(); ++page) {
+        const int row = starts[page - 1].toInt();
+        if (page > 1 && row > 0 && pieces.back().pages >= size) {
+            pieces.back().endRow = row;
+            pieces.push_back(Piece{page, 0, row, -1});
+        }
+        ++pieces.back().pages;
+    }
+    return pieces;
 }
 
 class Renderer {
 public:
-    explicit Renderer(const RenderOptions& options) : options_(options) {}
+    Renderer(const RenderOptions& options, const RenderEvents& events) : options_(options), events_(events) {}
 
     ~Renderer()
     {
         // Pages must go before the profile they belong to.
-        pages_.clear();
+        body_.reset();
     }
 
     RenderResult Run()
@@ -343,258 +430,260 @@ public:
             if (argument.isEmpty())
                 continue;
             if (auto problem = CheckReadable(what, argument))
-                return {std::nullopt, *problem};
+                return Failed(*problem);
         }
         if (!scratch_.isValid())
-            return {std::nullopt, QStringLiteral("Geen tijdelijke map beschikbaar voor het renderen.")};
+            return Failed(QStringLiteral("Geen tijdelijke map beschikbaar voor het renderen."));
 
         const QUrl document = UrlOf(options_.input);
-        const QUrl header = options_.headerHtml.isEmpty() ? QUrl() : UrlOf(options_.headerHtml);
-        const QUrl footer = options_.footerHtml.isEmpty() ? QUrl() : UrlOf(options_.footerHtml);
+        header_ = options_.headerHtml.isEmpty() ? QUrl() : UrlOf(options_.headerHtml);
+        footer_ = options_.footerHtml.isEmpty() ? QUrl() : UrlOf(options_.footerHtml);
         facts_ = {QString(), document.toString(QUrl::PreferLocalFile), QDateTime::currentDateTime()};
 
         // The document and one copy of each band load side by side; the bands are loaded
         // first only to learn their height.
-        BrowserPage& body = NewPage();
-        PrepareScriptLibrary(body, document);
-        body.Load(document);
-        Trace("start document load");
-        BrowserPage* headerProbe = header.isEmpty() ? nullptr : &NewPage();
-        BrowserPage* footerProbe = footer.isEmpty() ? nullptr : &NewPage();
-        const QString probeQuery = BandQuery(1, 1, facts_);
-        for (auto [probe, url] : {std::pair{headerProbe, header}, std::pair{footerProbe, footer}}) {
-            if (probe) {
-                QUrl withQuery = url;
-                withQuery.setQuery(probeQuery);
-                probe->Load(withQuery);
-            }
-        }
+        body_ = std::make_unique<BrowserPage>(&profile_, events_.stop);
+        PrepareScriptLibrary(*body_, document);
+        body_->Load(document);
+        Trace(QStringLiteral("start document load"));
+        // The probes get a query like the bands', so that their scripts fill them in as
+        // they will be filled in on the pages.
+        std::unique_ptr<BrowserPage> headerProbe = header_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(header_));
+        std::unique_ptr<BrowserPage> footerProbe = footer_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(footer_));
 
-        const bool bodyLoaded = body.WaitLoaded(kDocumentLoadTimeoutMs);
-        Trace("document loaded");
-        if (!bodyLoaded && options_.loadErrors == LoadErrorHandling::Abort)
-            return {std::nullopt, QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input)};
-        body.SettleScripts();
-        Trace("scripts settled");
-        facts_.title = body.page().title();
+        const Wait::End loaded = body_->WaitLoaded(kDocumentLoadTimeoutMs);
+        if (loaded == Wait::End::Stopped)
+            return Stopped();
+        if (loaded == Wait::End::Done && !body_->LoadOk() && options_.loadErrors == LoadErrorHandling::Abort)
+            return Failed(QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input));
+        Trace(QStringLiteral("document loaded"));
+        body_->SettleScripts();
+        Trace(QStringLiteral("scripts settled"));
+        if (IsStopped())
+            return Stopped();
+        facts_.title = body_->page().title();
 
-        const SheetLayout probeLayout = MakeSheetLayout(options_.orientation, 0, 0);
-        const double bandWidthPx = MmToCssPx(probeLayout.BandWidthMm());
-        double headerPx = 0;
-        double footerPx = 0;
-        if (headerProbe) {
-            headerProbe->WaitLoaded(kBandLoadTimeoutMs);
-            headerPx = std::max(1.0, headerProbe->MeasureHeight(bandWidthPx));
-            for (const QString& url : headerProbe->FailedImages())
+        const double bandWidthPx = MmToCssPx(MakeSheetLayout(options_.orientation, 0, 0).BandWidthMm());
+        double headerPx = 0.0;
+        double footerPx = 0.0;
+        for (auto [probe, height] : {std::pair{headerProbe.get(), &headerPx}, std::pair{footerProbe.get(), &footerPx}}) {
+            if (!probe)
+                continue;
+            if (probe->WaitLoaded(kBandLoadTimeoutMs) == Wait::End::Stopped)
+                return Stopped();
+            *height = std::max(1.0, probe->MeasureHeight(bandWidthPx));
+            for (const QString& url : probe->FailedImages())
                 bandFailures_.Add(QUrl(url));
         }
-        if (footerProbe) {
-            footerProbe->WaitLoaded(kBandLoadTimeoutMs);
-            footerPx = std::max(1.0, footerProbe->MeasureHeight(bandWidthPx));
-            for (const QString& url : footerProbe->FailedImages())
-                bandFailures_.Add(QUrl(url));
-        }
-        const SheetLayout sheets = MakeSheetLayout(options_.orientation, headerPx, footerPx);
+        headerProbe.reset();
+        footerProbe.reset();
+        sheets_ = MakeSheetLayout(options_.orientation, headerPx, footerPx);
 
-        const QMarginsF bodyMargins = sheets.BodyMarginsMm();
-        const QSizeF printable(MmToCssPx(sheets.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
-                               MmToCssPx(sheets.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
-        const QVariantMap fit = body.Evaluate(FitToPaperScript(printable.width(), printable.height(),
-                                                               WorthSplitting(document), kSplitMinimumPages))
-                                    .toMap();
-        const int expectedPages = std::max(0, fit.value(QStringLiteral("pages")).toInt());
-        const QVariantMap plan = fit.value(QStringLiteral("plan")).toMap();
-        Trace("document fitted to the paper");
-        if (fit.contains(QStringLiteral("why")))
-            Trace(qPrintable(QStringLiteral("printed whole: %1").arg(fit.value(QStringLiteral("why")).toString())));
-        const QPageLayout bodyLayout = BodyLayout(options_, sheets);
-        if (!headerProbe && !footerProbe) {
-            const DocumentPrint job = StartDocumentPrint(body, plan, bodyLayout);
-            std::optional<QByteArray> printed = FinishDocumentPrint(body, job, bodyLayout);
-            Trace("document printed");
-            if (!printed)
-                return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
-            return {printed, {}};
-        }
+        const QMarginsF bodyMargins = sheets_.BodyMarginsMm();
+        const QSizeF printable(MmToCssPx(sheets_.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
+                               MmToCssPx(sheets_.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
+        const QVariantMap plan =
+            body_->Evaluate(ScriptCall(QStringLiteral("prepare"), {printable.width(), printable.height()}),
+                            kLayoutTimeoutMs)
+                .toMap();
+        if (IsStopped())
+            return Stopped();
+        const QVariantList starts = plan.value(QStringLiteral("starts")).toList();
+        expectedPages_ = std::max<int>(1, static_cast<int>(starts.size()));
+        const std::vector<Piece> pieces = PlanPieces(starts, PiecePages());
+        Trace(QStringLiteral("document fitted to the paper: %1 pages in %2 pieces").arg(expectedPages_).arg(pieces.size()));
+        Report(0);
 
         try {
-            const QString failed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
-            const bool headerVaries = VariesPerPage(header);
-            const bool footerVaries = VariesPerPage(footer);
-            const QUrl perPageHeader = headerVaries ? header : QUrl();
-            const QUrl perPageFooter = footerVaries ? footer : QUrl();
-            const QUrl onceHeader = headerVaries ? QUrl() : header;
-            const QUrl onceFooter = footerVaries ? QUrl() : footer;
-            const bool perPage = !perPageHeader.isEmpty() || !perPageFooter.isEmpty();
-            const bool once = !onceHeader.isEmpty() || !onceFooter.isEmpty();
-
-            // The bands need nothing from the document but its page count, so they are made
-            // while it prints, for the count we expect. They start loading first.
-            std::unique_ptr<BrowserPage> everyPageJob;
-            if (once) {
-                everyPageJob = StartBands(sheets, onceHeader, onceFooter, 1, 1, std::max(1, expectedPages));
-                if (!everyPageJob)
-                    return {std::nullopt, failed};
-            }
-            std::optional<BandRun> run;
-            if (perPage && expectedPages > 0)
-                run.emplace(sheets, perPageHeader, perPageFooter, expectedPages, 1);
-            const bool runStarted = run && StartBandGroup(*run);
-
-            const DocumentPrint job = StartDocumentPrint(body, plan, bodyLayout);
-            if (everyPageJob)
-                PrintWhenLoaded(*everyPageJob);
-            std::optional<std::vector<QByteArray>> batches;
-            if (runStarted)
-                batches = FinishBandRun(*run);
-
-            std::optional<QByteArray> printed = FinishDocumentPrint(body, job, bodyLayout);
-            Trace("document printed");
-            // The loaded document takes much of the browser's memory; let it go before any
-            // further band pages load.
-            pages_.clear();
-            if (!printed)
-                return {std::nullopt, QStringLiteral("Het document kon niet naar PDF omgezet worden.")};
-            const int pageCount = CountPdfPages(*printed);
-            Trace(qPrintable(QStringLiteral("%1 pages, %2 expected").arg(pageCount).arg(expectedPages)));
-
-            if (perPage && (!batches || expectedPages != pageCount)) {
-                // Both processor cores are free now that the document is printed.
-                BandRun again(sheets, perPageHeader, perPageFooter, pageCount, 2);
-                batches = StartBandGroup(again) ? FinishBandRun(again) : std::nullopt;
-                if (!batches)
-                    return {std::nullopt, failed};
-            }
-            QByteArray everyPage;
-            if (everyPageJob) {
-                auto printedOnce = CollectBands(*everyPageJob, 1);
-                if (!printedOnce)
-                    return {std::nullopt, failed};
-                everyPage = std::move(*printedOnce);
-            }
-            QByteArray merged = LayBandsOverPages(*printed, batches.value_or(std::vector<QByteArray>()), everyPage);
-            Trace("bands laid over the pages");
-            return {std::move(merged), {}};
+            return PrintPieces(pieces);
         } catch (const std::exception& error) {
-            return {std::nullopt, QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
-                                      .arg(QString::fromLocal8Bit(error.what()))};
+            return Failed(QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
+                              .arg(QString::fromLocal8Bit(error.what())));
         }
     }
 
 private:
-    BrowserPage& NewPage()
+    RenderResult Failed(const QString& message) { return {std::nullopt, message, false}; }
+    RenderResult Stopped() { return {std::nullopt, QStringLiteral("Het renderen is afgebroken."), true}; }
+    bool IsStopped() const { return events_.stop && events_.stop->IsRequested(); }
+
+    void Report(int pagesDone)
     {
-        pages_.push_back(std::make_unique<BrowserPage>(&profile_));
-        return *pages_.back();
+        if (events_.progress)
+            events_.progress(pagesDone, std::max(pagesDone, expectedPages_));
     }
 
-    // Closes a page, which ends its browser process.
-    void DropPage(BrowserPage* page)
+    // Prints the pieces one after the other, each with its bands laid over it, and joins
+    // them. The bands of a piece load and print in a browser process of their own while
+    // the document's process prints the next piece.
+    RenderResult PrintPieces(const std::vector<Piece>& pieces)
     {
-        std::erase_if(pages_, [page](const auto& own) { return own.get() == page; });
-    }
+        const bool headerVaries = VariesPerPage(header_);
+        const bool footerVaries = VariesPerPage(footer_);
+        perPageHeader_ = headerVaries ? header_ : QUrl();
+        perPageFooter_ = footerVaries ? footer_ : QUrl();
+        const QUrl onceHeader = headerVaries ? QUrl() : header_;
+        const QUrl onceFooter = footerVaries ? QUrl() : footer_;
 
-    bool WorthSplitting(const QUrl& document) const
-    {
-        // For comparing and testing: 0 never splits, 1 splits also a small document.
-        const QString asked = qEnvironmentVariable("RAMIQO_PDF_SPLIT");
-        if (asked == u"0" || !document.isLocalFile())
-            return false;
-        return asked == u"1" || QFileInfo(document.toLocalFile()).size() >= kSplitMinimumBytes;
-    }
+        const QString bandsFailed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
+        if (!onceHeader.isEmpty() || !onceFooter.isEmpty()) {
+            auto once = StartBands(onceHeader, onceFooter, 1, 1, expectedPages_);
+            std::optional<QByteArray> printed = once ? once->WaitPrinted(kPieceTimeoutMs) : std::nullopt;
+            if (IsStopped())
+                return Stopped();
+            if (!printed || CountPdfPages(*printed) != 1)
+                return Failed(bandsFailed);
+            everyPage_ = std::move(*printed);
+        }
 
-    struct DocumentPrint {
-        bool split = false;             // the document's own page prints the head part
-        BrowserPage* tail = nullptr;    // prints the tail part; null when it cannot
-        int headPages = 0;              // the pages each part should print to
-        int tailPages = 0;
-    };
-
-    // Starts printing the document. A long one-table document prints as two parts at once:
-    // its own page keeps the pages before the plan's cut, and a second page, in a browser
-    // process of its own, loads the pages from the cut on as markup. Print layout costs
-    // time for every row, so each part takes about half as long as the whole.
-    DocumentPrint StartDocumentPrint(BrowserPage& body, const QVariantMap& plan, const QPageLayout& layout)
-    {
-        BrowserPage* tail = plan.isEmpty() ? nullptr : LoadTailPart(body, plan);
-        if (tail) {
-            const QVariant head = body.Evaluate(HeadPartScript(plan));
-            if (head.typeId() == QMetaType::QVariantMap) {
-                body.StartPrint(layout);
-                Trace(qPrintable(QStringLiteral("cut before page %1").arg(plan.value(QStringLiteral("page")).toInt())));
-                const int headPages = plan.value(QStringLiteral("page")).toInt() - 1;
-                const int tailPages = plan.value(QStringLiteral("pages")).toInt() - headPages;
-                if (StartTailPrint(*tail, plan, layout))
-                    return {true, tail, headPages, tailPages};
-                DropPage(tail);
-                return {true, nullptr, headPages, tailPages};
+        const QPageLayout bodyLayout = BodyLayout(options_, sheets_);
+        std::vector<QString> bodyFiles;
+        std::vector<int> counts;
+        QStringList finished;
+        int pagesDone = 0;
+        bool countsAsPlanned = true;
+        // The piece whose bands are printing, waiting to be laid over its pages.
+        struct Pending {
+            std::unique_ptr<BrowserPage> bands;
+            QByteArray body;
+            int firstPage = 0;
+            int pages = 0;
+        };
+        std::optional<Pending> pending;
+        const auto finishPending = [&]() -> std::optional<RenderResult> {
+            if (!pending)
+                return std::nullopt;
+            QByteArray merged = pending->body;
+            if (pending->bands) {
+                std::optional<QByteArray> bands = pending->bands->WaitPrinted(kPieceTimeoutMs);
+                pending->bands.reset();
+                if (IsStopped())
+                    return Stopped();
+                if (!bands || CountPdfPages(*bands) != pending->pages)
+                    return Failed(bandsFailed);
+                merged = LayBandsOverPages(pending->body, {*bands}, everyPage_);
+            } else if (!everyPage_.isEmpty()) {
+                merged = LayBandsOverPages(pending->body, {}, everyPage_);
             }
-            Trace(qPrintable(QStringLiteral("printed whole: head part %1").arg(head.toString())));
-            DropPage(tail);
+            const QString path = scratch_.filePath(QStringLiteral("piece-%1.pdf").arg(finished.size() + 1));
+            if (!WriteFile(path, merged))
+                return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            finished << path;
+            pagesDone += pending->pages;
+            Report(pagesDone);
+            pending.reset();
+            return std::nullopt;
+        };
+
+        const bool perPage = !perPageHeader_.isEmpty() || !perPageFooter_.isEmpty();
+        int firstPage = 1;
+        for (const Piece& piece : pieces) {
+            if (pieces.size() > 1)
+                body_->Evaluate(ScriptCall(QStringLiteral("show_pages"), {piece.firstRow, piece.endRow}),
+                                kLayoutTimeoutMs);
+            body_->StartPrint(bodyLayout);
+            std::optional<QByteArray> printed = body_->WaitPrinted(kPieceTimeoutMs);
+            if (IsStopped())
+                return Stopped();
+            if (!printed)
+                return Failed(QStringLiteral("Het document kon niet naar PDF omgezet worden."));
+            const int count = CountPdfPages(*printed);
+            Trace(QStringLiteral("pages %1-%2 printed (%3 planned)").arg(firstPage).arg(firstPage + count - 1).arg(piece.pages));
+            countsAsPlanned = countsAsPlanned && count == piece.pages;
+            counts.push_back(count);
+            if (auto failed = finishPending())
+                return *failed;
+            // Kept in case the bands must be made again for another page count.
+            const QString bodyPath = scratch_.filePath(QStringLiteral("body-%1.pdf").arg(counts.size()));
+            if (!WriteFile(bodyPath, *printed))
+                return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            bodyFiles.push_back(bodyPath);
+            if (countsAsPlanned) {
+                pending = Pending{nullptr, *printed, firstPage, count};
+                if (perPage && !(pending->bands = StartBands(perPageHeader_, perPageFooter_, firstPage,
+                                                             firstPage + count - 1, expectedPages_)))
+                    return Failed(bandsFailed);
+            }
+            firstPage += count;
         }
-        body.StartPrint(layout);
-        return {};
+        if (auto failed = finishPending())
+            return *failed;
+        body_.reset();
+
+        if (!countsAsPlanned) {
+            // Pieces already finished carry page numbers of the planned count; all pages
+            // get their bands again with the count the print gave.
+            Trace(QStringLiteral("%1 pages, %2 planned: bands again").arg(firstPage - 1).arg(expectedPages_));
+            expectedPages_ = firstPage - 1;
+            if (!RedoBands(finished, bodyFiles, counts, perPage))
+                return IsStopped() ? Stopped() : Failed(bandsFailed);
+        }
+        QByteArray joined = JoinInBackground(finished);
+        if (IsStopped())
+            return Stopped();
+        Trace(QStringLiteral("pieces joined"));
+        return {std::move(joined), {}, false};
     }
 
-    // A page loading the plan's tail part, or null when it cannot be written.
-    BrowserPage* LoadTailPart(BrowserPage& body, const QVariantMap& plan)
+    // Lays bands for the real page count over the bodies of all pieces again.
+    bool RedoBands(QStringList& finished, const std::vector<QString>& bodyFiles, const std::vector<int>& counts,
+                   bool perPage)
     {
-        const QString markup = body.Evaluate(TailMarkupScript(plan)).toString();
-        // Resources that failed for the document would fail again, each after a wait.
-        for (const QString& url : body.FailedImages())
-            documentFailures_.Add(QUrl(url));
-        const QString path = scratch_.filePath(QStringLiteral("tail-part.html"));
-        QFile file(path);
-        if (markup.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(markup.toUtf8()) < 0 || !file.flush())
-            return nullptr;
-        file.close();
-        BrowserPage& page = NewPage();
-        page.page().settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-        page.page().setUrlRequestInterceptor(&documentFailures_);
-        page.Load(QUrl::fromLocalFile(path));
-        return &page;
-    }
-
-    // Starts printing the loaded tail part, provided it lays out as its pages of the whole.
-    bool StartTailPrint(BrowserPage& page, const QVariantMap& plan, const QPageLayout& layout)
-    {
-        page.WaitLoaded(kDocumentLoadTimeoutMs);
-        // Scripts are off in the part; the check runs apart from the page's own.
-        const QVariant fits = page.Evaluate(LoadedTailScript(plan), QWebEngineScript::ApplicationWorld);
-        if (fits.typeId() != QMetaType::QVariantMap) {
-            Trace(qPrintable(QStringLiteral("printed whole: tail part %1").arg(fits.toString())));
-            return false;
+        finished.clear();
+        int firstPage = 1;
+        for (size_t i = 0; i < bodyFiles.size(); ++i) {
+            QFile file(bodyFiles[i]);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            const QByteArray body = file.readAll();
+            const int count = counts[i];
+            QByteArray merged = body;
+            if (perPage) {
+                auto bands = StartBands(perPageHeader_, perPageFooter_, firstPage, firstPage + count - 1, expectedPages_);
+                std::optional<QByteArray> printed = bands ? bands->WaitPrinted(kPieceTimeoutMs) : std::nullopt;
+                if (!printed || CountPdfPages(*printed) != count)
+                    return false;
+                merged = LayBandsOverPages(body, {*printed}, everyPage_);
+            } else if (!everyPage_.isEmpty()) {
+                merged = LayBandsOverPages(body, {}, everyPage_);
+            }
+            const QString path = scratch_.filePath(QStringLiteral("again-%1.pdf").arg(i + 1));
+            if (!WriteFile(path, merged))
+                return false;
+            finished << path;
+            firstPage += count;
+            Report(firstPage - 1);
         }
-        page.StartPrint(layout);
         return true;
     }
 
-    // The printed document: both parts joined when it printed as two, else the whole.
-    std::optional<QByteArray> FinishDocumentPrint(BrowserPage& body, const DocumentPrint& job,
-                                                  const QPageLayout& layout)
+    static bool WriteFile(const QString& path, const QByteArray& data)
     {
-        std::optional<QByteArray> printed = body.WaitPrinted();
-        if (!job.split)
-            return printed;
-        std::optional<QByteArray> rest = job.tail ? job.tail->WaitPrinted() : std::nullopt;
-        Trace("parts printed");
-        if (job.tail)
-            DropPage(job.tail);
-        // Parts that came out longer than planned broke their pages elsewhere than the
-        // whole would: the head's last page would stand half empty.
-        if (printed && rest) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+    }
+
+    // Joining thousands of pages takes a while; the event loop keeps running meanwhile, so
+    // the renderer keeps answering and can be stopped.
+    QByteArray JoinInBackground(const QStringList& files)
+    {
+        QByteArray joined;
+        std::exception_ptr failure;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
             try {
-                if (CountPdfPages(*printed) == job.headPages && CountPdfPages(*rest) == job.tailPages)
-                    return JoinPdfs(*printed, *rest);
-            } catch (const std::exception&) {
+                joined = JoinPdfFiles(files);
+            } catch (...) {
+                failure = std::current_exception();
             }
-        }
-        // Whatever went wrong with the parts, the whole document still prints.
-        Trace("printed whole: the parts came out otherwise");
-        body.Evaluate(WholeAgainScript());
-        body.StartPrint(layout);
-        return body.WaitPrinted();
+        }));
+        auto wait = std::make_shared<Wait>(nullptr);
+        QObject::connect(worker.get(), &QThread::finished, worker.get(), [wait] { wait->Finish(); });
+        worker->start();
+        wait->Run(kPieceTimeoutMs * 10);
+        worker->wait();
+        if (failure)
+            std::rethrow_exception(failure);
+        return joined;
     }
 
     void PrepareScriptLibrary(BrowserPage& page, const QUrl& document)
@@ -614,114 +703,83 @@ private:
         page.page().setUrlRequestInterceptor(&blocker_);
     }
 
-    // Starts loading the band sheets of pages first to last; null when the sheets cannot
-    // be written.
-    std::unique_ptr<BrowserPage> StartBands(const SheetLayout& sheets, const QUrl& header, const QUrl& footer,
-                                            int first, int last, int pageCount)
+    // The script that gives the header and footer pages the logo the user chose, and our
+    // own where an image cannot be loaded.
+    QString ImagesScript()
+    {
+        if (imagesScript_.isEmpty()) {
+            QFile own(QStringLiteral(":/pdf/logo/ramiqo-logo.png"));
+            const QString fallback = own.open(QIODevice::ReadOnly) ? DataUrl(own.readAll()) : QString();
+            QVariant chosen;  // null: the pages' own images
+            if (options_.logo == u"none") {
+                chosen = QString();
+            } else if (!options_.logo.isEmpty()) {
+                QFile file(options_.logo);
+                // An image that cannot be read is no image: our own logo shows instead.
+                chosen = file.open(QIODevice::ReadOnly) ? DataUrl(file.readAll()) : fallback;
+            }
+            imagesScript_ = ScriptCall(QStringLiteral("images"), {chosen, fallback});
+        }
+        return imagesScript_;
+    }
+
+    QUrl WithProbeQuery(QUrl url) const
+    {
+        url.setQuery(BandQuery(1, 1, facts_));
+        return url;
+    }
+
+    std::unique_ptr<BrowserPage> NewBandPage(const QUrl& url)
+    {
+        auto page = std::make_unique<BrowserPage>(&profile_, events_.stop);
+        page->AddEarlyScript(QStringLiteral("logo"), ImagesScript());
+        page->page().setUrlRequestInterceptor(&bandFailures_);
+        page->Load(url);
+        return page;
+    }
+
+    // Starts loading and then printing the band sheets of pages first to last; null when
+    // the sheets cannot be written.
+    std::unique_ptr<BrowserPage> StartBands(const QUrl& header, const QUrl& footer, int first, int last, int pageCount)
     {
         const QString path = scratch_.filePath(QStringLiteral("bands-%1.html").arg(++bandFiles_));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (!WriteFile(path, BandSheetsHtml(sheets_, header, footer, first, last, pageCount, facts_).toUtf8()))
             return nullptr;
-        if (file.write(BandSheetsHtml(sheets, header, footer, first, last, pageCount, facts_).toUtf8()) < 0
-            || !file.flush())
-            return nullptr;
-        file.close();
-
-        auto page = std::make_unique<BrowserPage>(&profile_);
+        auto page = std::make_unique<BrowserPage>(&profile_, events_.stop);
         // Painted over the document's pages: anything but the bands themselves must let
         // the document show through.
         page->page().setBackgroundColor(QColor(Qt::transparent));
+        page->AddEarlyScript(QStringLiteral("logo"), ImagesScript());
         page->page().setUrlRequestInterceptor(&bandFailures_);
+        page->PrintWhenLoaded(BandLayout(options_));
         page->Load(QUrl::fromLocalFile(path));
         return page;
     }
 
-    void PrintWhenLoaded(BrowserPage& page)
-    {
-        page.WaitLoaded(kBandLoadTimeoutMs);
-        Trace("bands loaded");
-        page.SettleScripts();
-        page.StartPrint(BandLayout(options_));
-    }
-
-    // The printed sheets, provided they are one for each page.
-    std::optional<QByteArray> CollectBands(BrowserPage& page, int sheetCount)
-    {
-        std::optional<QByteArray> printed = page.WaitPrinted();
-        Trace("bands printed");
-        if (printed && CountPdfPages(*printed) != sheetCount)
-            return std::nullopt;
-        return printed;
-    }
-
-    // The bands of every page of a document of pageCount pages, in batches of which up to
-    // `parallel` load and print side by side, each in a browser process of its own.
-    struct BandRun {
-        BandRun(const SheetLayout& sheetLayout, const QUrl& headerPage, const QUrl& footerPage, int pages, int side)
-            : sheets(sheetLayout), header(headerPage), footer(footerPage), pageCount(pages), parallel(side),
-              size(std::min(kBandPagesPerBatch, (pages + side - 1) / side))
-        {
-        }
-        SheetLayout sheets;
-        QUrl header;
-        QUrl footer;
-        int pageCount;
-        int parallel;
-        int size;
-        int next = 1;  // first page of the next group
-        std::vector<std::pair<int, std::unique_ptr<BrowserPage>>> group;  // sheet count, page
-        std::vector<QByteArray> batches;
-    };
-
-    // Starts loading the next group of batches; false when the sheets cannot be written.
-    bool StartBandGroup(BandRun& run)
-    {
-        for (int started = 0; started < run.parallel && run.next <= run.pageCount; ++started, run.next += run.size) {
-            const int last = std::min(run.pageCount, run.next + run.size - 1);
-            auto page = StartBands(run.sheets, run.header, run.footer, run.next, last, run.pageCount);
-            if (!page)
-                return false;
-            run.group.emplace_back(last - run.next + 1, std::move(page));
-        }
-        return true;
-    }
-
-    // Prints the started group and every group after it.
-    std::optional<std::vector<QByteArray>> FinishBandRun(BandRun& run)
-    {
-        while (!run.group.empty()) {
-            for (auto& [sheetCount, page] : run.group)
-                PrintWhenLoaded(*page);
-            for (auto& [sheetCount, page] : run.group) {
-                auto printed = CollectBands(*page, sheetCount);
-                if (!printed)
-                    return std::nullopt;
-                run.batches.push_back(std::move(*printed));
-            }
-            run.group.clear();
-            if (!StartBandGroup(run))
-                return std::nullopt;
-        }
-        return std::move(run.batches);
-    }
-
     RenderOptions options_;
+    RenderEvents events_;
     QWebEngineProfile profile_;  // off the record: nothing is stored in the user's folders
     ScriptLibraryBlocker blocker_;
     KnownFailureBlocker bandFailures_;
-    KnownFailureBlocker documentFailures_;
-    std::vector<std::unique_ptr<BrowserPage>> pages_;
+    std::unique_ptr<BrowserPage> body_;
     QTemporaryDir scratch_;
     int bandFiles_ = 0;
     DocumentFacts facts_;
+    QUrl header_;
+    QUrl footer_;
+    QUrl perPageHeader_;
+    QUrl perPageFooter_;
+    SheetLayout sheets_;
+    QByteArray everyPage_;
+    QString imagesScript_;
+    int expectedPages_ = 1;
 };
 
 }  // namespace
 
-RenderResult RenderDocument(const RenderOptions& options)
+RenderResult RenderDocument(const RenderOptions& options, const RenderEvents& events)
 {
-    Renderer renderer(options);
+    Renderer renderer(options, events);
     return renderer.Run();
 }
 
