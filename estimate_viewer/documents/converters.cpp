@@ -1,5 +1,7 @@
 #include "estimate_viewer/documents/converters.h"
 
+#include "estimate_viewer/cuf/exact_decimal.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -99,16 +101,10 @@ QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf)
 }
 
 QString SetHoev(const QString& Hoev1, const QString& Hoev2) {
-    long double a = ReadPointDecimal(Hoev1).value_or(0.0L);
-    long double b = ReadPointDecimal(Hoev2).value_or(0.0L);
-    if (a == 0) a = 1;
-    if (b == 0) b = 1;
     // Spreadsheet cell: comma decimal and no grouping, like every other number
     // cell of the table; a grouped "1.234,50" would turn into "1,234,50".
-    RegionalSettings cell;
-    cell.decimalSeparator = QStringLiteral(",");
-    cell.thousandsSeparator.clear();
-    const QString text = FormatGrouped(a * b, 2, cell);
+    // Rounded from the exact product, so 324.425 gives "324,43".
+    const QString text = LineQuantity(Hoev1, Hoev2).Grouped(2, u",", u"");
     if (text == QLatin1String("0,00") || text.isEmpty()) return QStringLiteral(" ");
     return text;
 }

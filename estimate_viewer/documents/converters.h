@@ -27,8 +27,9 @@ QString SetBedrag(const QString& Bedrag, const RegionalSettings& rs);
 // Comma-decimal text (DoPdf false: "." replaced by ",") or grouped form
 // (DoPdf true); "0,00" and empty give " ".
 QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf);
-// Product of quantity and factor (an unreadable or zero operand counts as 1),
-// two decimals, "," as decimal separator, never grouped; "0,00" gives " ".
+// The line quantity (LineQuantity: an unreadable quantity and a missing or
+// zero factor count as 1, a quantity of 0 costs nothing) rounded to two
+// decimals, "," as decimal separator, never grouped; "0,00" gives " ".
 QString SetHoev(const QString& Hoev1, const QString& Hoev2);
 // True for "" and the zero texts "0", "0.0", "0.00", "0.000", "0.0000".
 bool IsEmpty(const QString& Text);

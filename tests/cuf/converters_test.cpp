@@ -54,7 +54,12 @@ INSTANTIATE_TEST_SUITE_P(
         ConverterCase{"hoev_product", [] { return SetHoev("12.5", "2"); }, "25,00"},
         ConverterCase{"hoev_no_factor", [] { return SetHoev("12.5", ""); }, "12,50"},
         ConverterCase{"hoev_nothing", [] { return SetHoev("", ""); }, "1,00"},
-        ConverterCase{"hoev_zeros", [] { return SetHoev("0", "0"); }, "1,00"},
+        // An explicit quantity of 0 costs nothing; a factor of 0 still counts as 1.
+        ConverterCase{"hoev_zeros", [] { return SetHoev("0", "0"); }, " "},
+        ConverterCase{"hoev_zero_factor", [] { return SetHoev("3", "0"); }, "3,00"},
+        ConverterCase{"hoev_decimal_comma", [] { return SetHoev("12,5", "1"); }, "12,50"},
+        ConverterCase{"hoev_tie_rounds_as_written", [] { return SetHoev("324.425", "1"); }, "324,43"},
+        ConverterCase{"hoev_exact_product_rounded", [] { return SetHoev("10.125", "1.1"); }, "11,14"},
         ConverterCase{"hoev_rounds_to_zero", [] { return SetHoev("0.001", "1"); }, " "},
         // A grouped product would read "1,234,50" once its points became commas.
         ConverterCase{"hoev_thousands_ungrouped", [] { return SetHoev("1234.5", "1"); }, "1234,50"},
