@@ -129,7 +129,7 @@ std::optional<ExactDecimal> ExactDecimal::Parse(QStringView text, bool bounded) 
 std::optional<ExactDecimal> ExactDecimal::FromBinary(long double value) {
     if (!std::isfinite(value)) return std::nullopt;
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value));
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     if (error != std::errc()) return std::nullopt;
     return Parse(QString::fromLatin1(buffer, end - buffer), false);
 }

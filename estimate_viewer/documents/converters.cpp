@@ -2,11 +2,26 @@
 
 #include "estimate_viewer/cuf/exact_decimal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace ramiqo {
+
+namespace {
+
+constexpr long double kLargestReadable = 1e15L;
+
+// For a number text that overflowed or underflowed: whether it was too large
+// (a positive or absent exponent) rather than too small.
+bool IsOverflowRatherThanUnderflow(const std::string& ascii)
+{
+    const auto e = ascii.find_first_of("eE");
+    return e == std::string::npos || ascii[e + 1] != '-';
+}
+
+}  // namespace
 
 std::optional<long double> ReadPointDecimal(QStringView text) {
     qsizetype i = 0;
@@ -37,33 +52,30 @@ std::optional<long double> ReadPointDecimal(QStringView text) {
     while (i < n && text[i] == u' ') ++i;
     if (i != n) return std::nullopt;
     if (!digits) return 0.0L;  // a lone "." (with or without sign) reads as zero
-    return std::strtold(ascii.c_str(), nullptr);
+    // from_chars never looks at the process locale, which the toolkit sets to
+    // the desktop's (a Dutch C library stops reading at the ".").
+    const char* first = ascii.data();
+    if (*first == '+') ++first;  // from_chars takes a minus sign only
+    long double value = 0;
+    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond long double: unreadable when huge (below), zero when tiny.
+        if (IsOverflowRatherThanUnderflow(ascii)) return std::nullopt;
+        return 0.0L;
+    }
+    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    // Beyond what the program computes with: the text is shown as stored and
+    // counts as unreadable, rather than as a number cut short or "inf".
+    if (!std::isfinite(value) || std::fabs(value) >= kLargestReadable) return std::nullopt;
+    return value;
 }
 
 QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs) {
-    if (!std::isfinite(value)) return QString::number(static_cast<double>(value));
-    if (decimals < 0) decimals = 0;
-    // Half away from zero, as amounts are rounded by hand.
-    const long double scaled = std::round(std::fabs(value) * std::pow(10.0L, decimals));
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.0Lf", scaled);
-    std::string digits(buf);
-    if (digits.size() <= static_cast<size_t>(decimals))
-        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    const std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-    const std::string fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
-
-    QString out;
-    if (value < 0 && scaled != 0) out += QLatin1Char('-');
-    for (size_t k = 0; k < whole.size(); ++k) {
-        if (k > 0 && (whole.size() - k) % 3 == 0) out += rs.thousandsSeparator;
-        out += QLatin1Char(whole[k]);
-    }
-    if (decimals > 0) {
-        out += rs.decimalSeparator;
-        out += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    }
-    return out;
+    // Every digit, however large the value: its shortest decimal, rounded
+    // the way that decimal rounds (324.425 gives 324,43, not 324,42).
+    const std::optional<ExactDecimal> exact = ExactDecimal::FromBinary(value);
+    if (!exact) return QString::number(static_cast<double>(value));
+    return exact->Grouped(decimals, rs.decimalSeparator, rs.thousandsSeparator);
 }
 
 QString FormatMoney(long double value, const RegionalSettings& rs) {

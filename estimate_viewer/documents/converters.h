@@ -13,11 +13,14 @@ namespace ramiqo {
 
 // Reads a number written with "." as decimal separator and no grouping,
 // independent of any locale: optional spaces, sign, digits, ".digits",
-// exponent, trailing spaces. Anything else (a "," or tab included) fails.
+// exponent, trailing spaces. Anything else (a "," or tab included) fails,
+// and so does a value that is not finite or not below 1e15 in magnitude:
+// beyond what the program computes with, it is shown as stored.
 std::optional<long double> ReadPointDecimal(QStringView text);
 
 // The value rounded to `decimals` places, grouped by the regional settings
-// ("1.234,50"); negative values carry a leading "-".
+// ("1.234,50"), with every digit however large; negative values carry a
+// leading "-".
 QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs);
 // The value as a money amount by the regional settings ("€ 1.234,50").
 QString FormatMoney(long double value, const RegionalSettings& rs);

@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         // A grouped product would read "1,234,50" once its points became commas.
         ConverterCase{"hoev_thousands_ungrouped", [] { return SetHoev("1234.5", "1"); }, "1234,50"},
         ConverterCase{"hoev_negative", [] { return SetHoev("-2.5", "3"); }, "-7,50"},
+        // Beyond what is computed with: shown as the file has it, never cut or split.
+        ConverterCase{"bedrag_huge_as_stored", [] { return SetBedrag("1e200", nl); }, "1e200"},
+        ConverterCase{"bedrag_beyond_long_double_as_stored", [] { return SetBedrag("1e4932", nl); }, "1e4932"},
+        ConverterCase{"bedrag_limit_as_stored", [] { return SetBedrag("1000000000000000", nl); }, "1000000000000000"},
+        ConverterCase{"bedrag_below_limit_all_digits", [] { return SetBedrag("999999999999999.99", nl); },
+                      QString::fromUtf8("€ 999.999.999.999.999,99")},
+        ConverterCase{"number_huge_pdf_as_stored", [] { return SetNumber("-1e200", nl, true); }, "-1e200"},
+        ConverterCase{"number_inf_pdf_as_stored", [] { return SetNumber("inf", nl, true); }, "inf"},
+        ConverterCase{"number_tie_pdf", [] { return SetNumber("324.425", nl, true); }, "324,43"},
+        ConverterCase{"grouped_every_digit",
+                      [] { return FormatGrouped(1e20L, 2, nl); }, "100.000.000.000.000.000.000,00"},
+        ConverterCase{"hoev_huge_counts_as_one", [] { return SetHoev("1e4932", "2"); }, "2,00"},
         ConverterCase{"text_minus", [] { return SetText("-01 Sloopwerk"); }, "*01 Sloopwerk"},
         ConverterCase{"text_double_minus", [] { return SetText("--"); }, "*-"},
         ConverterCase{"text_inner_minus", [] { return SetText("a-b"); }, "a-b"},
@@ -112,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{".", 0.0L}, ReadCase{"1e3", 1000.0L}, ReadCase{"2.5E-1", 0.25L},
                       ReadCase{"12,5", std::nullopt}, ReadCase{"1.234,50", std::nullopt},
                       ReadCase{"1\t", std::nullopt}, ReadCase{"", std::nullopt}, ReadCase{"  - ", std::nullopt},
-                      ReadCase{"1e", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1 2", std::nullopt}));
+                      ReadCase{"1e", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1 2", std::nullopt},
+                      ReadCase{"999999999999999.9", 999999999999999.9L}, ReadCase{"1e15", std::nullopt},
+                      ReadCase{"-1e200", std::nullopt}, ReadCase{"1e4932", std::nullopt},
+                      ReadCase{"1e99999", std::nullopt}, ReadCase{"1e-99999", 0.0L}, ReadCase{"inf", std::nullopt},
+                      ReadCase{"nan", std::nullopt}));
 
 TEST(RegionalSettings, CAndDutchLocalesGiveTheDutchMoneyForm) {
     for (const char* name : {"C", "POSIX", "nl_NL", "nl_BE"}) {
@@ -122,12 +138,15 @@ TEST(RegionalSettings, CAndDutchLocalesGiveTheDutchMoneyForm) {
     }
 }
 
-TEST(RegionalSettings, OtherLocalesUseTheirOwnSeparatorsAndSymbol) {
+// The amounts are euros whatever the desktop: another country's locale
+// chooses the separators and where the sign stands, never a dollar sign.
+TEST(RegionalSettings, OtherLocalesUseTheirOwnSeparatorsButTheEuro) {
     const RegionalSettings us = RegionalSettings::FromName("en_US");
     EXPECT_EQ(SetNumber("1234.5", us, true), "1,234.50");
-    EXPECT_EQ(SetBedrag("1234.5", us), "$1,234.50");
+    EXPECT_EQ(SetBedrag("1234.5", us), QString::fromUtf8("€1,234.50"));
     const QString negative = SetBedrag("-1234.5", us);
-    EXPECT_TRUE(negative.contains("1,234.50") && negative.contains("$")) << negative.toStdString();
+    EXPECT_TRUE(negative.contains("1,234.50") && negative.contains(QString::fromUtf8("€")) && !negative.contains("$"))
+        << negative.toStdString();
     EXPECT_NE(negative, SetBedrag("1234.5", us));
 }
 

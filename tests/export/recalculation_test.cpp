@@ -18,10 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -101,6 +104,11 @@ std::optional<Table> OpenInSpreadsheet(const QString& xlsx, bool recalculate) {
     QTemporaryDir work;
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
+    // The CSV shows numbers the way the office's locale writes them; a
+    // point-decimal locale keeps them comparable whatever the desktop's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    office.setProcessEnvironment(environment);
     office.start(soffice, {QStringLiteral("-env:UserInstallation=") + Profile(recalculate),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                            QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), xlsx});
@@ -231,7 +239,16 @@ Table Expected(const std::vector<Item>& items, const std::vector<double>& quanti
     return out;
 }
 
-double Value(const std::string& text) { return text.empty() ? 0 : std::stod(text); }
+// The sheet's and the expectation's numbers are point-decimal texts; read
+// them without the process locale. Anything else is not a number.
+double Value(const std::string& text) {
+    if (text.empty()) return 0;
+    double value = 0;
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) throw std::invalid_argument(text);
+    return value;
+}
 
 // Compares the numbers the sheet shows with the expected ones (only cells
 // the expectation fills).
@@ -241,7 +258,7 @@ void ExpectSheet(const Table& sheet, const Table& expected, const char* what) {
         for (std::size_t c = 0; c < expected[r].size(); ++c) {
             if (expected[r][c].empty()) continue;
             ASSERT_LT(c, sheet[r].size()) << what << " row " << r + 1;
-            const double want = std::stod(expected[r][c]);
+            const double want = Value(expected[r][c]);
             double got = 0;
             try {
                 got = Value(sheet[r][c]);
@@ -306,8 +323,15 @@ protected:
         const stProjectInfo& p = session._ProjectInfo;
         stated_.push_back(totals({&p.UREN, &p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN, &p.ONDERAANNEMING,
                                   &p.OVERIGE_KOSTEN}));
+        holders_.clear();
+        std::map<const TreeNode*, int> itemOf;
         for (const TreeNode* node : session.LineTree().DepthFirst()) {
             if (node == session.LineTree().Root()) continue;
+            std::vector<int> holders;
+            for (const TreeNode* p = node->Parent(); p && p != session.LineTree().Root(); p = p->Parent())
+                holders.push_back(itemOf.at(p));
+            itemOf[node] = int(holders_.size());
+            holders_.push_back(holders);
             const stClassInfo d = node->Record();
             stated_.push_back(node->IsTitel() ? totals({&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
                                                         &d.TITEL_MATERIEELKOSTEN, &d.TITEL_ONDERAANNEMING,
@@ -332,6 +356,8 @@ protected:
 
     QTemporaryDir dir_;
     QStringList kinds_;
+    // Per item row: the item rows of the titles whose bundlings hold it.
+    std::vector<std::vector<int>> holders_;
     // Row 2 and then one entry per item row: the totals the file states (titles only).
     std::vector<std::map<Col, double>> stated_;
     Table last_;
@@ -510,8 +536,8 @@ TEST_F(RecalculationTest, AThousandGeneratedLinesAddUpToTheCent) {
     ExpectComputes(CufFile(items, false), Expected(items, quantities));
 }
 
-// The demo estimate shipped with the program: whatever it holds, row 2 must
-// add up all lines and every title the lines of its range.
+// The demo estimate shipped with the program: row 2 must add up all lines
+// and every title the lines of its own bundling.
 TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     QFile demo(QStringLiteral(APP_OUTPUT_DIR "/ZIDErez.xml"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
@@ -524,11 +550,11 @@ TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     std::map<Col, double> all;
     for (int i = 0; i < kinds_.size(); ++i) {
         if (kinds_[i].startsWith(QStringLiteral("Titel"))) {
-            const int level = kinds_[i].mid(5).toInt();
+            // The lines of the title's own bundling, however deep, as the line tree holds them.
             std::map<Col, double> own;
             for (int j = i + 1; j < kinds_.size(); ++j) {
-                if (kinds_[j].startsWith(QStringLiteral("Titel")) && kinds_[j].mid(5).toInt() <= level) break;
-                if (!kinds_[j].startsWith(QStringLiteral("Titel")))
+                const auto& holders = holders_[std::size_t(j)];
+                if (!kinds_[j].startsWith(QStringLiteral("Titel")) && std::find(holders.begin(), holders.end(), i) != holders.end())
                     for (Col c : summed) own[c] += at(std::size_t(j) + 2, c);
             }
             for (Col c : summed)
