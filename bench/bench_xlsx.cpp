@@ -1,7 +1,8 @@
 // bench-xlsx [LINES]: "Export naar Excel" of a generated estimate of LINES
 // estimate lines (100,000 by default) under titles of two levels. Prints the
-// time of each step; the export itself (publication pass and workbook)
-// should stay under 3 s for 100,000 lines.
+// time of each step and the peak memory; for 100,000 lines the export
+// (publication pass and workbook) should stay under 2 s, its peak memory
+// under 5 times the estimate file, and the publication pass under 1 s.
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "estimate_viewer/export/project_export.h"
@@ -58,6 +59,12 @@ struct Clock {
         getrusage(RUSAGE_SELF, &u);
         return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
     }
+    // Peak resident memory of the process so far, in bytes.
+    static double PeakMemory() {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_maxrss) * 1024;
+    }
     void Start() {
         wall.start();
         cpu0 = Cpu();
@@ -103,6 +110,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto exportTotal = t.Lap();
+    const double exportPeak = Clock::PeakMemory();
+    const double fileSize = double(QFileInfo(xml).size());
+
+    // The publication pass alone, writing the project document and table.
+    t.Start();
+    if (!session.LoadXML(true, &writers)) {
+        std::fprintf(stderr, "publication pass failed\n");
+        return 1;
+    }
+    const auto publication = t.Lap();
 
     // The workbook steps once more, one by one.
     QFile html(options.htmlFile);
@@ -127,7 +144,11 @@ int main(int argc, char** argv) {
     };
     row("display pass (before the export)", display);
     row("export: publication pass + workbook", exportTotal);
-    std::printf("  target: under 3 s\n");
+    std::printf("  target: under 2 s\n");
+    row("publication pass alone", publication);
+    std::printf("  target: under 1 s\n");
+    std::printf("peak memory after the export: %.1f MB, %.1f times the estimate file of %.1f MB (target: under 5)\n",
+                exportPeak / 1e6, exportPeak / fileSize, fileSize / 1e6);
     row("  of which: read the document table", parse);
     row("            work out the formulas", evaluate);
     row("            write the workbook", write);

@@ -1,10 +1,14 @@
 #include "estimate_viewer/cuf/loading_pass.h"
 
+#include <algorithm>
 #include <array>
 
 namespace ramiqo {
 
 namespace {
+
+// Levels the level list and the chapter tree know; deeper bundlings are shown as this one.
+constexpr int kDeepestLevel = 5;
 
 const QString& TitelKind(int level) {
     static const std::array<QString, 6> kinds{QString(), QStringLiteral("Titel1"), QStringLiteral("Titel2"),
@@ -38,8 +42,14 @@ struct EstimateSession::Walk {
     EstimateSession& session;
     DocumentSink* sink;  // publication pass only
     bool display;
+    LoadingObserver& ui;
     int k = 3;  // next row of the project document
     int n = 0;  // line number in the tree texts
+    LoadingSummary summary;
+
+    void Taken() {
+        if ((summary.bundlings + summary.lines) % kProgressStep == 0) ui.ItemsTaken(summary.bundlings + summary.lines);
+    }
 
     void Record(const QString& kind) {
         auto& rows = session._NodeLines;
@@ -60,6 +70,8 @@ struct EstimateSession::Walk {
     }
 
     TreeNode* TakeBundling(const CufNode& e, int level, TreeNode* parent) {
+        ++summary.bundlings;
+        Taken();
         if (e.HasAttribute("CODE")) n = 0;
         Record(TitelKind(level));
         bool* flags[] = {&session._Level1, &session._Level2, &session._Level3, &session._Level4, &session._Level5};
@@ -74,6 +86,8 @@ struct EstimateSession::Walk {
     }
 
     void TakeLine(const CufNode& e, const QString& kind, TreeNode* parent) {
+        ++summary.lines;
+        Taken();
         Record(kind);
         ++n;
         if (!display) {
@@ -83,18 +97,35 @@ struct EstimateSession::Walk {
         session.lineTree_.AddLine(parent, e, n);
     }
 
-    void WalkBundling(const CufNode& bundling, int level, TreeNode* node) {
-        for (CufNode c = bundling.FirstChild(); !c.IsNull(); c = c.NextSibling()) {
+    // `depth` counts from 1 for a bundling directly in BEGROTING and has no
+    // upper bound: bundlings below level 5 are shown as level 5, and their
+    // lines count like any other. Walked with a stack of our own, as a
+    // file may nest deeper than the call stack would hold.
+    void WalkBundling(const CufNode& bundling, int depth, TreeNode* node) {
+        struct Open {
+            CufNode next;
+            int depth;
+            TreeNode* node;
+        };
+        std::vector<Open> open{{bundling.FirstChild(), depth, node}};
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.next.IsNull()) {
+                open.pop_back();
+                continue;
+            }
+            const CufNode c = top.next;
+            top.next = c.NextSibling();
             if (!c.IsElement()) continue;
             const std::string_view name = c.LocalName();
             if (name == "BUNDELING") {
-                TreeNode* child = TakeBundling(c, level + 1, node);
-                // The content of a level-5 bundling is never read.
-                if (level + 1 < 5) WalkBundling(c, level + 1, child);
+                const int childDepth = top.depth + 1;
+                summary.deepestBundling = std::max(summary.deepestBundling, childDepth);
+                TreeNode* child = TakeBundling(c, std::min(childDepth, kDeepestLevel), top.node);
+                open.push_back({c.FirstChild(), childDepth, child});
             } else if (name == "BEGROTINGSREGEL") {
-                const char* description = c.AttributeRaw("OMSCHRIJVING");
-                if (description && !*description) continue;
-                TakeLine(c, RegelKind(level), node);
+                if (!IsTakenLine(c)) continue;
+                TakeLine(c, RegelKind(std::min(top.depth, kDeepestLevel - 1)), top.node);
             }
         }
     }
@@ -104,6 +135,7 @@ struct EstimateSession::Walk {
             if (IsNamed(c, "BEGROTINGSREGEL")) {
                 TakeLine(c, RegelKind(0), root);
             } else if (IsNamed(c, "BUNDELING")) {
+                summary.deepestBundling = std::max(summary.deepestBundling, 1);
                 TreeNode* child = TakeBundling(c, 1, root);
                 WalkBundling(c, 1, child);
             }
@@ -215,12 +247,18 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
         rootNode = lineTree_.MutableRoot();
     }
 
-    Walk walk{*this, sink, display};
+    Walk walk{*this, sink, display, ui, 3, 0, {}};
     walk.WalkBegroting(_Begroting, rootNode);
     _MaxNodeLines = walk.k;
+    ui.ItemsTaken(walk.summary.bundlings + walk.summary.lines);
+    LoadingSummary& summary = walk.summary;
+    summary.publication = !display;
+    summary.bouwdeelLevel = _BouwdeelLevel;
+    summary.element = IsElement;
 
     if (!display) {
         sink->WriteHtmlEnd(*this);
+        ui.PassFinished(summary);
         ui.Repaint();
         return true;
     }
@@ -240,6 +278,7 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     ui.CloseWaitWindow();
     ui.SetMainWindowEnabled(true);
     ui.SetStatusText(QString::fromUtf8(kStatusReady));
+    ui.PassFinished(summary);
     ui.Repaint();
     return true;
 }

@@ -43,6 +43,16 @@ public:
     virtual void WriteHtmlEnd(const EstimateSession& session) = 0;
 };
 
+// What one pass found, reported when it is over.
+struct LoadingSummary {
+    bool publication = false;  // the publication pass (otherwise the display pass)
+    int bundlings = 0;
+    int lines = 0;
+    int deepestBundling = 0;  // nesting depth of the deepest bundling, unbounded
+    int bouwdeelLevel = 0;    // the deepest level shown (at most 5)
+    bool element = false;
+};
+
 // The window's side of a pass. Every call has an empty default, so a
 // command-line caller passes nullptr or overrides only what it needs.
 class LoadingObserver {
@@ -64,7 +74,14 @@ public:
     // LoadXMLBoom done: expand the whole chapter tree and select its root.
     virtual void ChapterTreeReady(const EstimateSession& /*session*/) {}
     virtual void Repaint() {}
+    // Progress of the walk: items (bundlings and lines) taken so far, told
+    // every kProgressStep items and once at the end.
+    virtual void ItemsTaken(int /*items*/) {}
+    // The pass is over and took every item; what it found.
+    virtual void PassFinished(const LoadingSummary& /*summary*/) {}
 };
+
+inline constexpr int kProgressStep = 1000;
 
 class EstimateSession {
 public:

@@ -1,6 +1,7 @@
 #include "estimate_viewer/cuf/records.h"
 
 #include "estimate_viewer/cuf/cuf_document.h"
+#include "estimate_viewer/cuf/exact_decimal.h"
 #include "estimate_viewer/documents/converters.h"
 
 #include <string_view>
@@ -115,6 +116,27 @@ stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
         record.TITEL_TOTAAL_KOSTEN = FormatGrouped(total, 2, settings);
     }
     return record;
+}
+
+bool LineHasFigures(const CufNode& line) {
+    for (std::string_view name : {"HOEVEELHEID", "UUR_NORM", "UUR_TARIEF", "MATERIAALPRIJS", "MATERIEELPRIJS",
+                                  "ONDERAANNEMINGSPRIJS", "STELPOST", "OVERIGE_KOSTEN"}) {
+        const char* raw = line.AttributeRaw(name);
+        if (!raw) continue;
+        const std::optional<ExactDecimal> value = ExactDecimal::Read(QString::fromUtf8(raw));
+        if (value && !value->IsZero()) return true;
+    }
+    return false;
+}
+
+bool IsTakenLine(const CufNode& line) {
+    const char* description = line.AttributeRaw("OMSCHRIJVING");
+    return !description || *description || LineHasFigures(line);
+}
+
+QString LineCaption(const QString& code, const QString& description) {
+    if (!description.isEmpty()) return description;
+    return code.isEmpty() ? QString::fromLatin1(kLineWithoutDescription) : code;
 }
 
 std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record) {

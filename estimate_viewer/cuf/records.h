@@ -127,6 +127,20 @@ struct stResourceLine {
 // The MAMO_REGEL children of a BEGROTINGSREGEL, in document order.
 std::vector<stResourceLine> GetResourceLines(const CufNode& line);
 
+// Whether an estimate line inside a bundling is taken. A line whose
+// description is present but empty used to be dropped; it is dropped now
+// only when it carries no figure either (no quantity, norm, rate or price
+// other than zero), so no amount of the estimate goes missing.
+bool IsTakenLine(const CufNode& line);
+// True when the line holds a quantity or an amount that reads as a number
+// other than zero.
+bool LineHasFigures(const CufNode& line);
+
+// What a line is called where its description is empty: its code, or a
+// placeholder when it has none either.
+inline constexpr char kLineWithoutDescription[] = "(regel zonder omschrijving)";
+QString LineCaption(const QString& code, const QString& description);
+
 // A heap copy of a record, for a tree node or a document writer.
 std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record);
 

@@ -1,5 +1,7 @@
 #include "estimate_viewer/documents/converters.h"
 
+#include "estimate_viewer/cuf/exact_decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,8 @@
 namespace ramiqo {
 
 namespace {
+
+constexpr long double kLargestReadable = 1e15L;
 
 // For a number text that overflowed or underflowed: whether it was too large
 // (a positive or absent exponent) rather than too small.
@@ -55,40 +59,23 @@ std::optional<long double> ReadPointDecimal(QStringView text) {
     long double value = 0;
     const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
-        // Beyond long double: infinity for a huge magnitude, zero for a tiny one.
-        const bool negative = ascii.front() == '-';
-        const bool huge = IsOverflowRatherThanUnderflow(ascii);
-        value = huge ? HUGE_VALL : 0.0L;
-        return negative ? -value : value;
+        // Beyond long double: unreadable when huge (below), zero when tiny.
+        if (IsOverflowRatherThanUnderflow(ascii)) return std::nullopt;
+        return 0.0L;
     }
     if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    // Beyond what the program computes with: the text is shown as stored and
+    // counts as unreadable, rather than as a number cut short or "inf".
+    if (!std::isfinite(value) || std::fabs(value) >= kLargestReadable) return std::nullopt;
     return value;
 }
 
 QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs) {
-    if (!std::isfinite(value)) return QString::number(static_cast<double>(value));
-    if (decimals < 0) decimals = 0;
-    // Half away from zero, as amounts are rounded by hand.
-    const long double scaled = std::round(std::fabs(value) * std::pow(10.0L, decimals));
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%.0Lf", scaled);
-    std::string digits(buf);
-    if (digits.size() <= static_cast<size_t>(decimals))
-        digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
-    const std::string whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-    const std::string fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
-
-    QString out;
-    if (value < 0 && scaled != 0) out += QLatin1Char('-');
-    for (size_t k = 0; k < whole.size(); ++k) {
-        if (k > 0 && (whole.size() - k) % 3 == 0) out += rs.thousandsSeparator;
-        out += QLatin1Char(whole[k]);
-    }
-    if (decimals > 0) {
-        out += rs.decimalSeparator;
-        out += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    }
-    return out;
+    // Every digit, however large the value: its shortest decimal, rounded
+    // the way that decimal rounds (324.425 gives 324,43, not 324,42).
+    const std::optional<ExactDecimal> exact = ExactDecimal::FromBinary(value);
+    if (!exact) return QString::number(static_cast<double>(value));
+    return exact->Grouped(decimals, rs.decimalSeparator, rs.thousandsSeparator);
 }
 
 QString FormatMoney(long double value, const RegionalSettings& rs) {
@@ -126,16 +113,10 @@ QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf)
 }
 
 QString SetHoev(const QString& Hoev1, const QString& Hoev2) {
-    long double a = ReadPointDecimal(Hoev1).value_or(0.0L);
-    long double b = ReadPointDecimal(Hoev2).value_or(0.0L);
-    if (a == 0) a = 1;
-    if (b == 0) b = 1;
     // Spreadsheet cell: comma decimal and no grouping, like every other number
     // cell of the table; a grouped "1.234,50" would turn into "1,234,50".
-    RegionalSettings cell;
-    cell.decimalSeparator = QStringLiteral(",");
-    cell.thousandsSeparator.clear();
-    const QString text = FormatGrouped(a * b, 2, cell);
+    // Rounded from the exact product, so 324.425 gives "324,43".
+    const QString text = LineQuantity(Hoev1, Hoev2).Grouped(2, u",", u"");
     if (text == QLatin1String("0,00") || text.isEmpty()) return QStringLiteral(" ");
     return text;
 }

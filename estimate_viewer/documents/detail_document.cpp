@@ -257,9 +257,8 @@ void CollectLines(const EstimateSession& session, const CufNode& bundling, PostR
     for (CufNode child = bundling.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
         if (!IsLine(child))
             continue;
-        // A line whose description is present but empty is no line of the estimate.
-        const std::optional<QString> description = child.Attribute("OMSCHRIJVING");
-        if (description && description->isEmpty())
+        // The same lines as the line tree holds.
+        if (!IsTakenLine(child))
             continue;
         out.lines.push_back(GetArtikelInfo(child, false, 10, session.Settings));
     }

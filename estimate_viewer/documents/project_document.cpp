@@ -1,5 +1,6 @@
 #include "estimate_viewer/documents/project_document.h"
 
+#include "estimate_viewer/cuf/exact_decimal.h"
 #include "estimate_viewer/documents/converters.h"
 #include "estimate_viewer/documents/page_header_footer.h"
 #include "common/paths.h"
@@ -250,19 +251,9 @@ const QString& KindOf(const EstimateSession& session, int row)
                : none;
 }
 
-// Level of the title that encloses a line of this kind: "Regel2".."Regel5"
-// stand in a title of level 1..4; 0 for a line directly in the estimate.
-int EnclosingTitleLevel(const QString& kind)
-{
-    if (kind.size() != 6 || !kind.startsWith(QLatin1StringView("Regel")))
-        return 0;
-    const char16_t digit = kind[5].unicode();
-    return digit >= u'2' && digit <= u'5' ? digit - u'1' : 0;
-}
-
 void AppendCsvField(QString& line, const QString& field)
 {
-    line += field;
+    AppendTableField(line, field);
     line += QLatin1Char('\t');
 }
 
@@ -323,19 +314,42 @@ void ProjectWriters::WriteFooter()
 
 void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
 {
+    // Laid out from the document this pass has just opened, not from the rows
+    // the previous pass left behind (the file may have changed on disk since),
+    // and before anything is written: the ranges look ahead of the row being
+    // written, and an estimate too large for its destination is refused
+    // before a single file is made.
+    ranges_.Prepare(RowOutline(session._Begroting));
+    const std::size_t rows = ranges_.RowCount() + kFirstItemRow - 1;
+    if (options_.maxRows > 0 && rows > options_.maxRows)
+        throw DocumentWriteError(QStringLiteral("Het project heeft %1 rijen; een werkblad kan er niet meer dan %2 bevatten.")
+                                     .arg(rows)
+                                     .arg(options_.maxRows)
+                                     .toStdString());
     const stProjectInfo& p = session._ProjectInfo;
     const RegionalSettings& rs = session.Settings;
     numbers_.fill({});
     csv_.Create(options_.csvFile);
     csv_.WriteLine(L(kCsvHeader));
     QString line = QStringLiteral("\tProject totalen\t\t\t\t\t\t");
-    line += Number(session, p.LOONKOSTEN) + L("\t\t");
-    line += Number(session, p.MATERIAALKOSTEN) + L("\t\t");
-    line += Number(session, p.MATERIEELKOSTEN) + L("\t\t");
-    line += Number(session, p.ONDERAANNEMING) + L("\t\t\t\t");
-    line += Number(session, p.OVERIGE_KOSTEN) + L("\t");
+    AppendTableField(line, Number(session, p.LOONKOSTEN));
+    line += L("\t\t");
+    AppendTableField(line, Number(session, p.MATERIAALKOSTEN));
+    line += L("\t\t");
+    AppendTableField(line, Number(session, p.MATERIEELKOSTEN));
+    line += L("\t\t");
+    AppendTableField(line, Number(session, p.ONDERAANNEMING));
+    line += L("\t\t\t\t");
+    AppendTableField(line, Number(session, p.OVERIGE_KOSTEN));
+    line += L("\t");
     line += ShortNumber(ProjectTotal(p), rs);
     csv_.WriteLine(line);
+}
+
+QString ProjectWriters::ExactQuantity(const stClassInfo& line)
+{
+    const ExactDecimal q = LineQuantity(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
+    return q.IsZero() ? QStringLiteral(" ") : q.Text(u",");
 }
 
 const QString& ProjectWriters::Quantity(const stClassInfo& line)
@@ -369,7 +383,7 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassI
         AppendCsvField(line, Number(session, d.TITEL_ONDERAANNEMING));
         line += L("\t\t\t");
         AppendCsvField(line, Number(session, d.TITEL_OVERIGE_KOSTEN));
-        line += SpreadsheetTitleTotal(d, rs, pdf);
+        AppendTableField(line, SpreadsheetTitleTotal(d, rs, pdf));
     } else {
         AppendCsvField(line, SetText(d.CODE));
         AppendCsvField(line, SetText(d.OMSCHRIJVING));
@@ -386,7 +400,7 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassI
         line += QLatin1Char('\t');
         AppendCsvField(line, Number(session, d.STELPOST));
         line += QLatin1Char('\t');
-        line += Number(session, d.OVERIGE_KOSTEN);
+        AppendTableField(line, Number(session, d.OVERIGE_KOSTEN));
     }
     csv_.WriteLine(line);
 }
@@ -397,14 +411,8 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     WriteFooter();
 
     _ExcelRowNr = 0;
-    titleRows_.fill(0);
     written_.clear();
     numbers_.fill({});
-    // The ranges look ahead of the row being written. They are laid out from
-    // the document this pass has just opened, not from the rows the previous
-    // pass left behind: the file may have changed on disk since it was opened.
-    if (!options_.DoPdf)
-        ranges_.Prepare(RowLevels(session._Begroting));
 
     html_.Create(options_.htmlFile);
     html_.WriteLine(kXhtmlDoctype);
@@ -504,11 +512,6 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const stClass
     html_.WriteLine(row_);
 }
 
-int ProjectWriters::ParentTitleRow(int level) const
-{
-    return level >= 1 && level <= 5 ? titleRows_[static_cast<size_t>(level - 1)] : 0;
-}
-
 ProjectWriters::Range ProjectWriters::TitleRange(int row) const
 {
     return row >= 0 && static_cast<size_t>(row) < written_.size() ? written_[static_cast<size_t>(row)] : Range{};
@@ -525,8 +528,7 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
     row.resize(0);
 
     if (!options_.DoPdf) {
-        const int level = TitleLevelOf(KindOf(session, r));
-        const Range range{r + 1, ranges_.LastRow(r, level)};
+        const Range range{ranges_.FirstRow(r), ranges_.LastRow(r)};
         if (written_.size() <= static_cast<size_t>(r))
             written_.resize(static_cast<size_t>(r) + 1);
         written_[static_cast<size_t>(r)] = range;
@@ -534,10 +536,10 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
         const QString last = QString::number(range.last);
         const bool element = session.IsElement;
 
-        // A deeper element multiplies its parent's quantity: the title of the
-        // level above it written last in this pass, not merely the title
-        // before it, which may be an elder sister or one of her children.
-        const int parent = element && level >= 2 ? ParentTitleRow(level - 1) : 0;
+        // A deeper element multiplies its parent's quantity: the title whose
+        // bundling holds it, not merely the title before it, which may be an
+        // elder sister or one of her children.
+        const int parent = element ? ranges_.Parent(r) : 0;
         QString quantity;
         if (!element || KindOf(session, r) == L("Titel1"))
             quantity = Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID);
@@ -574,11 +576,6 @@ void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClass
 
         if (element) {
             _LastTitelRow = r;
-            if (level >= 1) {
-                // A title closes every deeper one before it.
-                titleRows_[static_cast<size_t>(level - 1)] = r;
-                std::fill(titleRows_.begin() + level, titleRows_.end(), 0);
-            }
             QString divide = d.TITEL_TERUGDEEL_HOEVEELHEID;
             if (divide.replace(u'.', u',') == L("0,00000"))
                 _DoTitelReken = false;
@@ -641,11 +638,14 @@ void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassI
         // A line multiplies the quantity of the title it stands in; a line
         // outside every title of this pass has nothing to multiply and keeps
         // its own quantity.
-        const int parent = element ? ParentTitleRow(EnclosingTitleLevel(KindOf(session, r))) : 0;
+        const int parent = element ? ranges_.Parent(r) : 0;
+        // The workbook computes with the exact quantity; only the printed
+        // document rounds it.
+        const QString exact = ExactQuantity(d);
         if (parent > 0)
             ElementQuantity(row, QString::number(parent), rs);
         else
-            LineNumber(row, quantity);
+            LineNumber(row, exact);
         LineText(row, unit);
         LineNumber(row, Number(session, d.UUR_NORM));
         LineNumber(row, Number(session, d.UUR_TARIEF));
@@ -671,7 +671,7 @@ void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassI
         LineProduct(row, "C", "Q", rs);
         PerUnit(row, kLinePerUnitOpening, rs);
         if (element)
-            LineNumber(row, quantity);
+            LineNumber(row, exact);
     } else {
         LineNumber(row, quantity);
         LineText(row, unit);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,9 @@ struct PublicationOptions {
     bool DoPdf = false;
     // Three columns of code, description and comment (started with OSFCUFFILE).
     bool DovUser = false;
+    // The most rows (headers included) the document may have; a larger
+    // estimate is refused before any file is written. 0: no limit.
+    std::size_t maxRows = 0;
 
     // Vendor site base address for the page header's logo (no trailing slash).
     QString baseUrl;
@@ -85,14 +89,12 @@ private:
     void WriteLineRow(const EstimateSession& session, const stClassInfo& data);
     QString Number(const EstimateSession& session, const QString& text);
     const QString& Quantity(const stClassInfo& line);
-    // Row of the last title of `level` written in this pass, 0 when none.
-    int ParentTitleRow(int level) const;
+    QString ExactQuantity(const stClassInfo& line);
 
     PublicationOptions options_;
     TextFile html_;
     TextFile csv_;
     TitleRanges ranges_;
-    std::array<int, 5> titleRows_{};  // element layout: last title row per level, this pass
     std::vector<Range> written_;  // by row, formula mode
     QString row_;                 // reused for every row
     std::optional<std::pair<QString, QString>> quantityOf_;

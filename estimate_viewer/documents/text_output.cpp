@@ -25,6 +25,27 @@ void AppendEscapedHtml(QString& out, QStringView text)
     out.append(text.mid(start));
 }
 
+QString TableField(QStringView text)
+{
+    QString field;
+    AppendTableField(field, text);
+    return field;
+}
+
+void AppendTableField(QString& row, QStringView text)
+{
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\t' && c != u'\r' && c != u'\n')
+            continue;
+        row += text.mid(run, i - run);
+        row += u' ';
+        run = i + 1;
+    }
+    row += text.mid(run);
+}
+
 QString EscapeHtml(QStringView text)
 {
     QString out;

@@ -28,6 +28,12 @@ public:
 QString EscapeHtml(QStringView text);
 void AppendEscapedHtml(QString& out, QStringView text);
 
+// A field of a tab-separated row: each TAB, CR or LF inside it becomes one
+// space, so a text from the file can neither split the row nor shift its
+// columns.
+QString TableField(QStringView text);
+void AppendTableField(QString& row, QStringView text);
+
 // One working file, written from the start. Kept open while a document is
 // written so that a pass of many rows does not reopen it per row; the bytes
 // are the same. Every failure throws DocumentWriteError.

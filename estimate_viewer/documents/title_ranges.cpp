@@ -1,7 +1,6 @@
 #include "estimate_viewer/documents/title_ranges.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace ramiqo {
 
@@ -18,28 +17,37 @@ int OpenEndRow(int lastRow)
     return std::max(kLastSheetRow, lastRow);
 }
 
-void TitleRanges::Prepare(const std::vector<int>& levels)
+void TitleRanges::Prepare(std::vector<RowPlace> outline)
 {
-    end_ = kFirstItemRow + static_cast<int>(levels.size());
-    next_.assign(static_cast<size_t>(end_ - kFirstItemRow), {0, 0, 0, 0, 0});
-    std::array<int, 5> next{0, 0, 0, 0, 0};
-    for (int row = end_ - 1; row >= kFirstItemRow; --row) {
-        next_[static_cast<size_t>(row - kFirstItemRow)] = next;
-        const int level = levels[static_cast<size_t>(row - kFirstItemRow)];
-        if (level > 0) {
-            // This title ends the ranges of every title of its level or deeper before it.
-            for (int k = level; k <= 5; ++k)
-                next[static_cast<size_t>(k - 1)] = row;
-        }
-    }
+    outline_ = std::move(outline);
 }
 
-int TitleRanges::LastRow(int row, int level) const
+const RowPlace* TitleRanges::At(int row) const
 {
-    if (row < kFirstItemRow || row >= end_ || level < 1 || level > 5)
-        return EndRow();
-    const int following = next_[static_cast<size_t>(row - kFirstItemRow)][static_cast<size_t>(level - 1)];
-    return following == 0 ? EndRow() : following - 1;
+    if (row < kFirstItemRow || row - kFirstItemRow >= static_cast<int>(outline_.size()))
+        return nullptr;
+    return &outline_[static_cast<size_t>(row - kFirstItemRow)];
+}
+
+int TitleRanges::FirstRow(int row) const
+{
+    const RowPlace* place = At(row);
+    if (!place || place->last > row)
+        return row + 1;
+    const RowPlace* next = At(row + 1);
+    return !next || next->level > 0 ? row + 1 : row;
+}
+
+int TitleRanges::LastRow(int row) const
+{
+    const RowPlace* place = At(row);
+    return place ? place->last : EndRow();
+}
+
+int TitleRanges::Parent(int row) const
+{
+    const RowPlace* place = At(row);
+    return place ? place->parent : 0;
 }
 
 namespace {
@@ -49,35 +57,42 @@ bool Named(const CufNode& node, std::string_view name)
     return node.IsElement() && node.LocalName() == name;
 }
 
-void WalkBundling(const CufNode& bundling, int level, std::vector<int>& levels)
-{
-    for (CufNode child = bundling.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (Named(child, "BUNDELING")) {
-            levels.push_back(level + 1);
-            if (level + 1 < 5)
-                WalkBundling(child, level + 1, levels);
-        } else if (Named(child, "BEGROTINGSREGEL")) {
-            const std::optional<QString> description = child.Attribute("OMSCHRIJVING");
-            if (!description || !description->isEmpty())
-                levels.push_back(0);
-        }
-    }
-}
-
 }  // namespace
 
-std::vector<int> RowLevels(const CufNode& begroting)
+std::vector<RowPlace> RowOutline(const CufNode& begroting)
 {
-    std::vector<int> levels;
-    for (CufNode child = begroting.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-        if (Named(child, "BEGROTINGSREGEL")) {
-            levels.push_back(0);
-        } else if (Named(child, "BUNDELING")) {
-            levels.push_back(1);
-            WalkBundling(child, 1, levels);
+    std::vector<RowPlace> rows;
+    // An open bundling: where its walk goes on, its row (0 for BEGROTING)
+    // and its depth. Kept on a stack of our own, as files may nest deeply.
+    struct Open {
+        CufNode next;
+        int row;
+        int depth;
+    };
+    std::vector<Open> open{{begroting.FirstChild(), 0, 0}};
+    const auto close = [&rows](const Open& bundling) {
+        if (bundling.row > 0)
+            rows[static_cast<size_t>(bundling.row - kFirstItemRow)].last = kFirstItemRow + static_cast<int>(rows.size()) - 1;
+    };
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next.IsNull()) {
+            close(top);
+            open.pop_back();
+            continue;
+        }
+        const CufNode child = top.next;
+        top.next = child.NextSibling();
+        const int row = kFirstItemRow + static_cast<int>(rows.size());
+        if (Named(child, "BUNDELING")) {
+            const int depth = top.depth + 1;
+            rows.push_back({std::min(depth, 5), top.row, row});
+            open.push_back({child.FirstChild(), row, depth});
+        } else if (Named(child, "BEGROTINGSREGEL") && (top.depth == 0 || IsTakenLine(child))) {
+            rows.push_back({0, top.row, 0});
         }
     }
-    return levels;
+    return rows;
 }
 
 }  // namespace ramiqo

@@ -1,14 +1,16 @@
 #pragma once
-// Row ranges of the title rows of the project document: a title of level k at
-// row t covers rows t+1 up to one before the next title of level k or higher,
-// or up to the open end row when none follows.
+// Row ranges of the title rows of the project document: a title covers
+// exactly the rows of its own bundling, however deep, so its sums take in
+// its own lines and those of its sub-bundlings and nothing after them. A
+// parent's line written after its last sub-bundling belongs to the parent;
+// a line directly in the estimate belongs to no title.
 
 #include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/records.h"
 
 #include <QString>
 
-#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace ramiqo {
@@ -18,37 +20,43 @@ inline constexpr int kFirstItemRow = 3;
 
 // The row open ranges run to: 65535, which every document of ordinary size
 // has always carried, or the last row when the document is larger, so no
-// row falls outside the project totals and the last titles' sums.
+// row falls outside the project totals.
 int OpenEndRow(int lastRow);
 
 // 1..5 for "Titel1".."Titel5", 0 for every other kind.
 int TitleLevelOf(const QString& kind);
 
-// The ranges of one publication pass, worked out once from the title levels
-// of rows 3, 4, ... (0 for a line) in one backward sweep instead of a rescan
-// of all rows per title row.
-class TitleRanges {
-public:
-    void Prepare(const std::vector<int>& levels);
-
-    // Last row of the range of a level-`level` title standing at `row`. Rows
-    // the table did not cover get the open end.
-    int LastRow(int row, int level) const;
-
-    // The open end of this pass (OpenEndRow of its last row).
-    int EndRow() const { return OpenEndRow(end_ - 1); }
-
-private:
-    int end_ = kFirstItemRow;
-    // For each row r from 3: the row of the next title after r whose level is
-    // at most k, for k = 1..5 (index k - 1); 0 when none follows.
-    std::vector<std::array<int, 5>> next_;
+// Where one row of the project document stands in the estimate.
+struct RowPlace {
+    int level = 0;   // title level as shown (1..5, deeper bundlings 5); 0 for a line
+    int parent = 0;  // row of the title whose bundling holds it; 0 directly in the estimate
+    int last = 0;    // titles: the last row of its bundling (its own row when empty)
 };
 
-// Title level of every row the loading pass will give this BEGROTING, in
-// walk order from row 3 (0 for a line), by the pass's own rules: lines inside
-// a bundling with an empty description are skipped, and nothing inside a
-// level-5 bundling is taken.
-std::vector<int> RowLevels(const CufNode& begroting);
+// Every row the loading pass will give this BEGROTING, in walk order from
+// row 3, by the pass's own rules (IsTakenLine, bundlings at any depth).
+std::vector<RowPlace> RowOutline(const CufNode& begroting);
+
+// The outline of one publication pass, asked by row.
+class TitleRanges {
+public:
+    void Prepare(std::vector<RowPlace> outline);
+
+    // The rows a title's sums run over. A title without rows gets a range
+    // that sums to nothing: the row after it when that is a title or past
+    // the end (both blank in the summed columns), else its own row.
+    int FirstRow(int row) const;
+    int LastRow(int row) const;
+    // The title row enclosing `row`, 0 when none.
+    int Parent(int row) const;
+
+    std::size_t RowCount() const { return outline_.size(); }
+    // The open end of this pass (OpenEndRow of its last row).
+    int EndRow() const { return OpenEndRow(kFirstItemRow + static_cast<int>(outline_.size()) - 1); }
+
+private:
+    const RowPlace* At(int row) const;
+    std::vector<RowPlace> outline_;
+};
 
 }  // namespace ramiqo

@@ -1,6 +1,7 @@
 #include "estimate_viewer/export/line_basket.h"
 
 #include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/documents/text_output.h"
 
 #include <QFile>
 #include <QStringList>
@@ -13,7 +14,13 @@ const QString kTab = QStringLiteral("\t");
 
 QString Join(const QStringList& cells)
 {
-    return cells.join(kTab);
+    QString row;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            row += kTab;
+        AppendTableField(row, cells[i]);
+    }
+    return row;
 }
 
 // The total of a title arrives in the grouped regional form ("1.234,50").

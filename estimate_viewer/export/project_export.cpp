@@ -33,6 +33,14 @@ QString ProposedWorkbookName(const QString& xmlFile) { return QFileInfo(xmlFile)
 
 ExportResult ExportToExcel(EstimateSession& session, ProjectWriters& writers, const QString& xlsxPath,
                            LoadingObserver* observer, const WorkbookOptions& options) {
+    // A sheet holds so many rows; a larger estimate is refused by the pass
+    // before it writes anything.
+    struct RowLimit {
+        PublicationOptions& options;
+        std::size_t before = options.maxRows;
+        ~RowLimit() { options.maxRows = before; }
+    } limit{writers.Options()};
+    writers.Options().maxRows = kMaxSheetRows;
     if (!RunPublicationPass(session, writers, observer)) return ExportResult::Refused;
     const QString html = writers.Options().htmlFile;
     if (!QFileInfo::exists(html)) return ExportResult::NoDocument;

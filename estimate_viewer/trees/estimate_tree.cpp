@@ -17,10 +17,11 @@ QString BundlingText(const CufNode& bundling) {
 
 static QString LineText(const CufNode& line, int number) {
     QString text = QString::number(number).rightJustified(3, QLatin1Char('0'));
-    if (const char* description = line.AttributeRaw("OMSCHRIJVING")) {
-        text += QLatin1String("   ");
-        text += QString::fromUtf8(description);
-    }
+    const char* description = line.AttributeRaw("OMSCHRIJVING");
+    // A line without a description is still a line to find in the tree.
+    const QString caption = LineCaption(line.AttributeText("CODE"), description ? QString::fromUtf8(description) : QString());
+    text += QLatin1String("   ");
+    text += caption;
     return text;
 }
 

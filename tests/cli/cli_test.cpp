@@ -41,7 +41,7 @@ TEST(Cli, TreeListsTheLineTree) {
               "  21 Funderingen\n"
               "    21.1 Stroken\n"
               "      001   Beton\\nC20/25\n"
-              "    002\n");
+              "    002   x\n");
 }
 
 TEST(Cli, TreeWithChaptersListsTheChapterTree) {

@@ -54,11 +54,28 @@ INSTANTIATE_TEST_SUITE_P(
         ConverterCase{"hoev_product", [] { return SetHoev("12.5", "2"); }, "25,00"},
         ConverterCase{"hoev_no_factor", [] { return SetHoev("12.5", ""); }, "12,50"},
         ConverterCase{"hoev_nothing", [] { return SetHoev("", ""); }, "1,00"},
-        ConverterCase{"hoev_zeros", [] { return SetHoev("0", "0"); }, "1,00"},
+        // An explicit quantity of 0 costs nothing; a factor of 0 still counts as 1.
+        ConverterCase{"hoev_zeros", [] { return SetHoev("0", "0"); }, " "},
+        ConverterCase{"hoev_zero_factor", [] { return SetHoev("3", "0"); }, "3,00"},
+        ConverterCase{"hoev_decimal_comma", [] { return SetHoev("12,5", "1"); }, "12,50"},
+        ConverterCase{"hoev_tie_rounds_as_written", [] { return SetHoev("324.425", "1"); }, "324,43"},
+        ConverterCase{"hoev_exact_product_rounded", [] { return SetHoev("10.125", "1.1"); }, "11,14"},
         ConverterCase{"hoev_rounds_to_zero", [] { return SetHoev("0.001", "1"); }, " "},
         // A grouped product would read "1,234,50" once its points became commas.
         ConverterCase{"hoev_thousands_ungrouped", [] { return SetHoev("1234.5", "1"); }, "1234,50"},
         ConverterCase{"hoev_negative", [] { return SetHoev("-2.5", "3"); }, "-7,50"},
+        // Beyond what is computed with: shown as the file has it, never cut or split.
+        ConverterCase{"bedrag_huge_as_stored", [] { return SetBedrag("1e200", nl); }, "1e200"},
+        ConverterCase{"bedrag_beyond_long_double_as_stored", [] { return SetBedrag("1e4932", nl); }, "1e4932"},
+        ConverterCase{"bedrag_limit_as_stored", [] { return SetBedrag("1000000000000000", nl); }, "1000000000000000"},
+        ConverterCase{"bedrag_below_limit_all_digits", [] { return SetBedrag("999999999999999.99", nl); },
+                      QString::fromUtf8("€ 999.999.999.999.999,99")},
+        ConverterCase{"number_huge_pdf_as_stored", [] { return SetNumber("-1e200", nl, true); }, "-1e200"},
+        ConverterCase{"number_inf_pdf_as_stored", [] { return SetNumber("inf", nl, true); }, "inf"},
+        ConverterCase{"number_tie_pdf", [] { return SetNumber("324.425", nl, true); }, "324,43"},
+        ConverterCase{"grouped_every_digit",
+                      [] { return FormatGrouped(1e20L, 2, nl); }, "100.000.000.000.000.000.000,00"},
+        ConverterCase{"hoev_huge_counts_as_one", [] { return SetHoev("1e4932", "2"); }, "2,00"},
         ConverterCase{"text_minus", [] { return SetText("-01 Sloopwerk"); }, "*01 Sloopwerk"},
         ConverterCase{"text_double_minus", [] { return SetText("--"); }, "*-"},
         ConverterCase{"text_inner_minus", [] { return SetText("a-b"); }, "a-b"},
@@ -107,7 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{".", 0.0L}, ReadCase{"1e3", 1000.0L}, ReadCase{"2.5E-1", 0.25L},
                       ReadCase{"12,5", std::nullopt}, ReadCase{"1.234,50", std::nullopt},
                       ReadCase{"1\t", std::nullopt}, ReadCase{"", std::nullopt}, ReadCase{"  - ", std::nullopt},
-                      ReadCase{"1e", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1 2", std::nullopt}));
+                      ReadCase{"1e", std::nullopt}, ReadCase{"abc", std::nullopt}, ReadCase{"1 2", std::nullopt},
+                      ReadCase{"999999999999999.9", 999999999999999.9L}, ReadCase{"1e15", std::nullopt},
+                      ReadCase{"-1e200", std::nullopt}, ReadCase{"1e4932", std::nullopt},
+                      ReadCase{"1e99999", std::nullopt}, ReadCase{"1e-99999", 0.0L}, ReadCase{"inf", std::nullopt},
+                      ReadCase{"nan", std::nullopt}));
 
 TEST(RegionalSettings, CAndDutchLocalesGiveTheDutchMoneyForm) {
     for (const char* name : {"C", "POSIX", "nl_NL", "nl_BE"}) {

@@ -100,11 +100,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  1 Een", "  (bundeling zonder code en omschrijving)"}},
         TextCase{"no_code_keeps_numbering",
                  "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"Een\"><BEGROTINGSREGEL/><BUNDELING><BEGROTINGSREGEL/></BUNDELING></BUNDELING>",
-                 {"  1 Een", "    001", "    (bundeling zonder code en omschrijving)", "      002"}},
+                 {"  1 Een", "    001   (regel zonder omschrijving)", "    (bundeling zonder code en omschrijving)",
+                  "      002   (regel zonder omschrijving)"}},
         TextCase{"line_without_description_any_depth",
                  "<BEGROTINGSREGEL/><BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><BEGROTINGSREGEL CODE=\"c\"/></BUNDELING>",
-                 {"  001", "  1 x", "    001"}},
-        TextCase{"empty_description_top_level_is_taken", "<BEGROTINGSREGEL OMSCHRIJVING=\"\"/>", {"  001   "}},
+                 {"  001   (regel zonder omschrijving)", "  1 x", "    001   c"}},
+        TextCase{"empty_description_top_level_is_taken", "<BEGROTINGSREGEL OMSCHRIJVING=\"\"/>",
+                 {"  001   (regel zonder omschrijving)"}},
+        // A line that costs something is never dropped for want of a description.
+        TextCase{"empty_description_nested_with_figures_is_kept",
+                 "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><BEGROTINGSREGEL CODE=\"1.01\" OMSCHRIJVING=\"\" HOEVEELHEID=\"2\"/>"
+                 "<BEGROTINGSREGEL OMSCHRIJVING=\"\" MATERIAALPRIJS=\"12,5\"/>"
+                 "<BEGROTINGSREGEL OMSCHRIJVING=\"\" HOEVEELHEID=\"0\" UUR_NORM=\"0.00\"/></BUNDELING>",
+                 {"  1 x", "    001   1.01", "    002   (regel zonder omschrijving)"}},
         TextCase{"empty_description_nested_is_skipped",
                  "<BUNDELING CODE=\"1\" OMSCHRIJVING=\"x\"><BEGROTINGSREGEL OMSCHRIJVING=\"\"/>"
                  "<BEGROTINGSREGEL OMSCHRIJVING=\"y\"/></BUNDELING>",
@@ -118,10 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"  22 Buitenwanden", "  21 Funderingen"}},
         TextCase{"numbers_past_999",
                  [] { std::string s; for (int i = 0; i < 1000; ++i) s += "<BEGROTINGSREGEL/>"; return s; }(),
-                 [] { Strings l; for (int i = 1; i <= 1000; ++i) { auto t = std::to_string(i); l.push_back("  " + std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t); } return l; }()}),
+                 [] { Strings l; for (int i = 1; i <= 1000; ++i) { auto t = std::to_string(i); l.push_back("  " + std::string(t.size() < 3 ? 3 - t.size() : 0, '0') + t + "   (regel zonder omschrijving)"); } return l; }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreNotRead) {
+// Nothing below level 5 is lost: deeper bundlings show as level 5 and their
+// lines are taken like any other; the level list keeps its five entries.
+TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreRead) {
     ScratchFiles files;
     std::string b = "<BEGROTINGSREGEL OMSCHRIJVING=\"x\"/>";
     std::string nested = "<BUNDELING CODE=\"6\" OMSCHRIJVING=\"zes\"/><BEGROTINGSREGEL OMSCHRIJVING=\"in vijf\"/>";
@@ -131,11 +141,44 @@ TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreNotRead) {
     auto s = Open(files, Cuf(nested));
     EXPECT_EQ(Lines(s->LineTree()),
               (Strings{"Begroting - Projectgegevens en totalen", "  1 n", "    2 n", "      3 n", "        4 n",
-                       "          5 n", "          001   x", "        002   x", "      003   x", "    004   x"}));
-    EXPECT_EQ(Kinds(*s), (Strings{"Titel1", "Titel2", "Titel3", "Titel4", "Titel5", "Regel5", "Regel4", "Regel3", "Regel2"}));
+                       "          5 n", "            6 zes", "            001   in vijf", "          002   x",
+                       "        003   x", "      004   x", "    005   x"}));
+    EXPECT_EQ(Kinds(*s), (Strings{"Titel1", "Titel2", "Titel3", "Titel4", "Titel5", "Titel5", "Regel5", "Regel5",
+                                  "Regel4", "Regel3", "Regel2"}));
     EXPECT_EQ(s->_BouwdeelLevel, 5);
     EXPECT_EQ(s->LevelEntries, (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
                                             "Drie hoofdstukken", "Vier hoofdstukken", "Vijf hoofdstukken"}));
+}
+
+// What a pass tells of its progress and of what it found.
+class Progress : public LoadingObserver {
+public:
+    std::vector<int> taken;
+    std::vector<LoadingSummary> summaries;
+    void ItemsTaken(int items) override { taken.push_back(items); }
+    void PassFinished(const LoadingSummary& summary) override { summaries.push_back(summary); }
+};
+
+TEST(LoadingPass, ReportsProgressAndWhatItFound) {
+    ScratchFiles files;
+    std::string b;
+    for (int level = 1; level <= 7; ++level) b += "<BUNDELING CODE=\"" + std::to_string(level) + "\">";
+    for (int i = 0; i < 2493; ++i) b += "<BEGROTINGSREGEL OMSCHRIJVING=\"r\"/>";
+    for (int level = 1; level <= 7; ++level) b += "</BUNDELING>";
+    b += "<BEGROTINGSREGEL OMSCHRIJVING=\"los\"/><BUNDELING CODE=\"8\" DOORREKEN_HOEVEELHEID=\"1\"/>";
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf(b));
+    Progress progress;
+    ASSERT_TRUE(s.LoadXML(false, nullptr, &progress));
+    EXPECT_EQ(progress.taken, (std::vector<int>{1000, 2000, 2502}));
+    ASSERT_EQ(progress.summaries.size(), 1u);
+    const LoadingSummary& found = progress.summaries.front();
+    EXPECT_FALSE(found.publication);
+    EXPECT_EQ(found.bundlings, 8);
+    EXPECT_EQ(found.lines, 2494);
+    EXPECT_EQ(found.deepestBundling, 7);
+    EXPECT_EQ(found.bouwdeelLevel, 5);
+    EXPECT_TRUE(found.element);
 }
 
 TEST(LoadingPass, LevelListNamesTheLevelsPresent) {

@@ -126,15 +126,16 @@ TEST(HostileFiles, EntitiesAreNeverExpandedNorFetched) {
     EXPECT_FALSE(root->PROJECTGEGEVENS().AttributeText("VRIJE_TEKST").contains("GEHEIM"));
 }
 
-TEST(HostileFiles, DeepNestingIsReadWithoutTroubleAndOnlyToLevelFive) {
+TEST(HostileFiles, DeepNestingIsReadWithoutTrouble) {
     ScratchFiles files;
     std::string deep;
     for (int i = 0; i < 200000; ++i) deep += "<BUNDELING CODE=\"x\">";
     for (int i = 0; i < 200000; ++i) deep += "</BUNDELING>";
     auto session = testing::Open(files, testing::Cuf(deep));
     ASSERT_FALSE(session->_XMLFile.isEmpty());
+    // Every bundling is a row, however deep; the levels stop at five.
     EXPECT_EQ(session->_BouwdeelLevel, 5);
-    EXPECT_EQ(session->_MaxNodeLines, 8);
+    EXPECT_EQ(session->_MaxNodeLines, 3 + 200000);
 }
 
 TEST(CufNode, AbsentAndEmptyAttributesDiffer) {

@@ -61,7 +61,7 @@ TEST(CliProject, WritesTheFilesAsTheNamedCallerDoes)
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         const QStringList document = Lines(ReadAll(html));
         const bool formulas = QString::fromUtf8(caller) != QLatin1StringView("pdf");
-        EXPECT_EQ(CellTexts(DocumentRow(document, 3)).contains(QStringLiteral("=SOM(T4:T65535) ")), formulas);
+        EXPECT_EQ(CellTexts(DocumentRow(document, 3)).contains(QStringLiteral("=SOM(T4:T5) ")), formulas);
         EXPECT_EQ(Lines(ReadAll(csv)).size(), 5);
         EXPECT_TRUE(ReadAll(header).contains(">Villa</span>"));
     }

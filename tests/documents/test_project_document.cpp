@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, DocumentRows,
     ::testing::Values(
         RowCase{"FormulaLine", false, false, 3,
-                "*x|&lt;a&gt; los|25,00|m2|0,5|45|=C3*E3 |=G3*F3 |10,25|=C3*I3 | |=C3*K3 | |=C3*M3 |5|=C3*O3 |1|"
+                "*x|&lt;a&gt; los|25|m2|0,5|45|=C3*E3 |=G3*F3 |10,25|=C3*I3 | |=C3*K3 | |=C3*M3 |5|=C3*O3 |1|"
                 "=C3*Q3 |=SOM(H3;J3;L3;N3;R3)|=C3*E3 |=G3*F3 |=C3*I3 |=C3*K3 |=C3*M3 |=C3*O3 |=C3*Q3 |"
                 "=ALS(C3>0;S3/C3;0) "},
         RowCase{"FormulaTitle", false, false, 4,
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "=SOM(Y5:Y8) | |=SOM(Z5:Z8) |=SOM(H4;J4;L4;N4;R4)| | | | | | | |=ALS(C4>0;S4/C4;0) | "},
         // Quantities of 1000 and more carry no thousands separator.
         RowCase{"FormulaLargeQuantity", false, false, 5,
-                "21.01|Beton|1234,50| | | |=C5*E5 |=G5*F5 |80|=C5*I5 | |=C5*K5 | |=C5*M5 | |=C5*O5 | |=C5*Q5 |"
+                "21.01|Beton|1234,5| | | |=C5*E5 |=G5*F5 |80|=C5*I5 | |=C5*K5 | |=C5*M5 | |=C5*O5 | |=C5*Q5 |"
                 "=SOM(H5;J5;L5;N5;R5)|=C5*E5 |=G5*F5 |=C5*I5 |=C5*K5 |=C5*M5 |=C5*O5 |=C5*Q5 |=ALS(C5>0;S5/C5;0) "},
         RowCase{"FormulaTotals", false, false, 2,
                 " |Project totalen| | | | |=SOM(T3:T65535)|=SOM(U3:U65535)| |=SOM(V3:V65535)| |=SOM(W3:W65535)| |"
@@ -89,7 +89,7 @@ TEST(ProjectDocument, CellFormsOfALineRowAndATitleRow)
     const QString line = DocumentRow(formula.html, 3);
     EXPECT_TRUE(line.startsWith(QStringLiteral(
         "<tr><td class=\"Stijl1\" valign=\"top\"><span>*x</span></td><td class=\"Stijl1\" valign=\"top\"><span>"
-        "&lt;a&gt; los</span></td><td class=\"Stijl3\" valign=\"top\"><span>25,00</span></td>")))
+        "&lt;a&gt; los</span></td><td class=\"Stijl3\" valign=\"top\"><span>25</span></td>")))
         << line.toStdString();
     EXPECT_TRUE(line.contains(QStringLiteral(
         "<td class=\"Stijl3\" valign=\"top\"><span>=C3*E3 </span></td><td class=\"Stijl3\" valign=\"top\"><span>"
@@ -173,6 +173,27 @@ TEST(ProjectTable, HeaderTotalsTitleAndLineFields)
     EXPECT_TRUE(published.csvBytes.endsWith("\r\n"));
 }
 
+// Texts with TAB, CR or LF keep every row on one line with its own columns;
+// the document keeps them as they are.
+TEST(ProjectTable, ControlCharactersInTextsBecomeSpaces)
+{
+    Estimate estimate(QStringLiteral(
+        "<BUNDELING CODE=\"2&#9;1\" OMSCHRIJVING=\"Fun&#13;&#10;deringen\" EENHEID=\"m&#10;3\">"
+        "<BEGROTINGSREGEL CODE=\"&#9;01\" OMSCHRIJVING=\"regel&#10;twee\" HOEVEELHEID_EENHEID=\"m&#9;2\""
+        " MATERIAALPRIJS=\"1&#10;0\"/></BUNDELING>"),
+        {}, QStringLiteral("LOONKOSTEN=\"1&#9;\""));
+    const auto published = estimate.Publish(false);
+    const QStringList& csv = published.csv;
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[1].split(u'\t').size(), 19);
+    EXPECT_EQ(csv[1].section(u'\t', 7, 7), QStringLiteral("1 "));
+    EXPECT_EQ(csv[2].section(u'\t', 0, 3), QStringLiteral("2 1\tFun  deringen\t \tm 3"));
+    EXPECT_EQ(csv[2].split(u'\t').size(), 19);
+    EXPECT_EQ(csv[3].section(u'\t', 0, 3), QStringLiteral(" 01\tregel twee\t1,00\tm 2"));
+    EXPECT_EQ(csv[3].section(u'\t', 8, 8), QStringLiteral("1 0"));
+    EXPECT_EQ(csv[3].split(u'\t').size(), 17);
+}
+
 TEST(ProjectTable, EmptyEstimateHoldsHeaderAndTotalsOnly)
 {
     Estimate estimate({});
@@ -216,35 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Title ranges -----------------------------------------------------------
 
-// The rescan as the rows are laid out: for each title row, walk the rows
-// after it until a title of its level or higher.
-std::map<int, std::pair<int, int>> RescanRanges(const std::vector<stNodeInfo>& rows, int maxNodeLines)
-{
+// An estimate with the ranges its titles must get, worked out while it is
+// generated: a title covers the rows of its own bundling.
+struct Nesting {
+    QString xml;
     std::map<int, std::pair<int, int>> ranges;
-    for (int t = 3; t < maxNodeLines; ++t) {
-        const int k = TitleLevelOf(rows[static_cast<size_t>(t)].Kind);
-        if (k == 0)
-            continue;
-        int last = 65535;
-        for (int u = t + 1; u < maxNodeLines; ++u) {
-            const int level = TitleLevelOf(rows[static_cast<size_t>(u)].Kind);
-            if (level >= 1 && level <= k) {
-                last = u - 1;
-                break;
-            }
-        }
-        ranges[t] = {t + 1, last};
-    }
-    return ranges;
-}
+};
 
-void ExpectRangesAsRescan(Estimate& estimate, bool dovUser)
+void ExpectRanges(Estimate& estimate, const std::map<int, std::pair<int, int>>& expected, bool dovUser)
 {
     ProjectWriters writers;
     writers.Options().DovUser = dovUser;
     const auto published = estimate.Publish(writers);
-    const EstimateSession& session = estimate.Session();
-    const auto expected = RescanRanges(session._NodeLines, session._MaxNodeLines);
     ASSERT_FALSE(expected.empty());
     for (const auto& [row, range] : expected) {
         const auto written = writers.TitleRange(row);
@@ -263,11 +267,11 @@ TEST(TitleRanges, SmallEstimate)
     ProjectWriters writers;
     estimate.Publish(writers);
     const std::vector<std::tuple<int, int, int>> expected{
-        {4, 5, 8},       // level 1 up to the next level-1 title
-        {6, 7, 7},       // level 2 ended by the next level-2 title
-        {8, 9, 8},       // directly followed by a higher title: takes in no rows
-        {9, 10, 65535},  // the last title of each level runs to the end
-        {10, 11, 65535},
+        {4, 5, 8},    // its own bundling: a line and two sub-bundlings
+        {6, 7, 7},    // a sub-bundling of one line
+        {8, 9, 8},    // empty, followed by a title: takes in no rows
+        {9, 10, 11},  // the last titles end with their own bundling, not at the open end
+        {10, 11, 11},
     };
     for (const auto& [row, first, last] : expected) {
         EXPECT_EQ(writers.TitleRange(row).first, first) << row;
@@ -275,49 +279,67 @@ TEST(TitleRanges, SmallEstimate)
     }
 }
 
-// A deterministic estimate of nested bundlings of levels 1 to 5 with lines between.
-QString RandomNesting(unsigned seed, int items)
+// A deterministic estimate of nested bundlings (deeper than five levels too)
+// with lines between, after sub-bundlings and outside every bundling.
+Nesting RandomNesting(unsigned seed, int items)
 {
     std::mt19937 random(seed);
-    QString xml;
-    int depth = 0;
+    Nesting out;
+    std::vector<int> open;  // rows of the open bundlings
+    std::vector<bool> isTitle{false, false, false};  // by row
+    int row = 2;
+    const auto close = [&] {
+        out.ranges[open.back()] = {open.back() + 1, row};
+        open.pop_back();
+        out.xml += QStringLiteral("</BUNDELING>");
+    };
     for (int i = 0; i < items; ++i) {
         const int choice = static_cast<int>(random() % 10);
-        if (choice < 3 && depth < 5) {
-            xml += QStringLiteral("<BUNDELING CODE=\"%1\" OMSCHRIJVING=\"b\">").arg(i);
-            ++depth;
-        } else if (choice < 6 && depth > 0) {
-            xml += QStringLiteral("</BUNDELING>");
-            --depth;
+        if (choice < 3 && open.size() < 7) {
+            out.xml += QStringLiteral("<BUNDELING CODE=\"%1\" OMSCHRIJVING=\"b\">").arg(i);
+            open.push_back(++row);
+            isTitle.push_back(true);
+        } else if (choice < 6 && !open.empty()) {
+            close();
         } else {
-            xml += QStringLiteral("<BEGROTINGSREGEL OMSCHRIJVING=\"r%1\"/>").arg(i);
+            out.xml += QStringLiteral("<BEGROTINGSREGEL OMSCHRIJVING=\"r%1\"/>").arg(i);
+            ++row;
+            isTitle.push_back(false);
         }
     }
-    while (depth-- > 0)
-        xml += QStringLiteral("</BUNDELING>");
-    return xml;
+    while (!open.empty())
+        close();
+    // A title without rows sums its own row, unless a title or the end follows.
+    for (auto& [title, range] : out.ranges) {
+        if (range.second == title && title + 1 <= row && !isTitle[static_cast<size_t>(title + 1)])
+            range.first = title;
+    }
+    return out;
 }
 
-TEST(TitleRanges, EqualTheRescanOnNestedEstimates)
+TEST(TitleRanges, CoverTheirOwnBundlingOnNestedEstimates)
 {
     for (unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
-        Estimate estimate(RandomNesting(seed, 400));
-        ExpectRangesAsRescan(estimate, false);
+        const Nesting nesting = RandomNesting(seed, 400);
+        Estimate estimate(nesting.xml);
+        ExpectRanges(estimate, nesting.ranges, false);
     }
 }
 
 TEST(TitleRanges, ComputedInTheCommentLayoutToo)
 {
-    Estimate estimate(RandomNesting(7, 200));
-    ExpectRangesAsRescan(estimate, true);
+    const Nesting nesting = RandomNesting(7, 200);
+    Estimate estimate(nesting.xml);
+    ExpectRanges(estimate, nesting.ranges, true);
 }
 
 TEST(TitleRanges, FollowTheFileWhenItChangedSinceItWasOpened)
 {
-    Estimate estimate(RandomNesting(11, 300));
-    estimate.Replace(RandomNesting(12, 350));
-    ExpectRangesAsRescan(estimate, false);
+    Estimate estimate(RandomNesting(11, 300).xml);
+    const Nesting changed = RandomNesting(12, 350);
+    estimate.Replace(changed.xml);
+    ExpectRanges(estimate, changed.ranges, false);
 }
 
 TEST(TitleRanges, RowsBeyondTwentyThousand)
@@ -335,7 +357,7 @@ TEST(TitleRanges, RowsBeyondTwentyThousand)
     EXPECT_EQ(published.csv.size(), 2 + kLines + 3);
     EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[6], QStringLiteral("=SOM(T4:T%1) ").arg(kTitleB - 1));
     EXPECT_EQ(CellTexts(DocumentRow(published.html, kTitleB))[6],
-              QStringLiteral("=SOM(T%1:T65535) ").arg(kTitleB + 1));
+              QStringLiteral("=SOM(T%1:T%1) ").arg(kTitleB + 1));
     const QStringList last = CellTexts(DocumentRow(published.html, kTitleB + 1));
     ASSERT_GE(last.size(), 7);
     EXPECT_EQ(last[1], QStringLiteral("laatste"));
@@ -368,19 +390,21 @@ TEST(TitleRanges, OpenEndIsTheLastRowOfALargerDocument)
     EXPECT_EQ(OpenEndRow(65536), 65536);
     EXPECT_EQ(OpenEndRow(70002), 70002);
 
-    // Rows 3..70002: a level-1 title at 3, a level-2 title at 70000, lines between.
-    std::vector<int> levels(70000, 0);
-    levels[0] = 1;
-    levels[70000 - 3] = 2;
+    // Rows 3..70002: a level-1 title at 3 holding everything, a level-2 title at 70000.
+    std::vector<RowPlace> outline(70000);
+    outline[0] = {1, 0, 70002};
+    for (int row = 4; row <= 70002; ++row)
+        outline[static_cast<size_t>(row - 3)].parent = row > 70000 ? 70000 : 3;
+    outline[70000 - 3] = {2, 3, 70002};
     TitleRanges ranges;
-    ranges.Prepare(levels);
+    ranges.Prepare(outline);
     EXPECT_EQ(ranges.EndRow(), 70002);
-    EXPECT_EQ(ranges.LastRow(3, 1), 70002);
-    EXPECT_EQ(ranges.LastRow(70000, 2), 70002);
+    EXPECT_EQ(ranges.LastRow(3), 70002);
+    EXPECT_EQ(ranges.LastRow(70000), 70002);
+    EXPECT_EQ(ranges.Parent(70001), 70000);
 
-    ranges.Prepare(std::vector<int>{1, 0, 2, 0});
+    ranges.Prepare({{1, 0, 4}, {0, 3, 0}, {2, 0, 5}, {0, 0, 0}});
     EXPECT_EQ(ranges.EndRow(), 65535);
-    EXPECT_EQ(ranges.LastRow(3, 1), 65535);
 }
 
 // ---- Element layout ---------------------------------------------------------
@@ -440,12 +464,12 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, ElementQuantities,
     ::testing::Values(
         // A line before any title has no title to multiply: its own quantity.
-        ElementCase{"LineBeforeAnyTitle", &kElement, 3, 2, "1,00"},
-        ElementCase{"LineBeforeAnyTitleOwnQuantity", &kElement, 3, 27, "1,00"},
+        ElementCase{"LineBeforeAnyTitle", &kElement, 3, 2, "1"},
+        ElementCase{"LineBeforeAnyTitleOwnQuantity", &kElement, 3, 27, "1"},
         ElementCase{"Titel1OwnQuantity", &kElement, 4, 2, "10"},
         ElementCase{"Titel1DivideBack", &kElement, 4, 27, "10"},
         ElementCase{"LineInTitel1", &kElement, 5, 2, "=C4*AB5"},
-        ElementCase{"LineOwnQuantity", &kElement, 5, 27, "2,00"},
+        ElementCase{"LineOwnQuantity", &kElement, 5, 27, "2"},
         ElementCase{"DeeperTitleWhileCalculating", &kElement, 6, 2, "=C4*AB6"},
         ElementCase{"DeeperTitleDivideBack", &kElement, 6, 27, "0,00000"},
         ElementCase{"LineInTitel2", &kElement, 7, 2, "=C6*AB7"},
@@ -459,7 +483,7 @@ INSTANTIATE_TEST_SUITE_P(
         ElementCase{"YoungerSister", &kElementSisters, 7, 2, "=C3*AB7"},
         ElementCase{"LineInYoungerSister", &kElementSisters, 8, 2, "=C7*AB8"},
         ElementCase{"LineAfterNestedTitles", &kElementSisters, 9, 2, "=C3*AB9"},
-        ElementCase{"LineOutsideEveryTitle", &kElementSisters, 10, 2, "7,00"}),
+        ElementCase{"LineOutsideEveryTitle", &kElementSisters, 10, 2, "7"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ElementLayout, StateAcrossPasses)
@@ -479,10 +503,10 @@ TEST(ElementLayout, StateAcrossPasses)
         QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>=C4*AB5</span></td>")));
     // A row of an earlier pass is never referred to: it may not be a title
     // at all in this document.
-    EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[2], QStringLiteral("1,00"));
+    EXPECT_EQ(CellTexts(DocumentRow(published.html, 3))[2], QStringLiteral("1"));
 
     const auto again = estimate.Publish(writers);
-    EXPECT_EQ(CellTexts(DocumentRow(again.html, 3))[2], QStringLiteral("1,00"));
+    EXPECT_EQ(CellTexts(DocumentRow(again.html, 3))[2], QStringLiteral("1"));
     // Without the calculation switched on, deeper titles show their carry-through quantity.
     EXPECT_EQ(CellTexts(DocumentRow(again.html, 6))[2], QStringLiteral("3"));
     EXPECT_EQ(CellTexts(DocumentRow(again.html, 7))[2], QStringLiteral("=C6*AB7"));
@@ -527,6 +551,33 @@ TEST(ProjectWriters, AFileThatCannotBeWrittenEndsThePass)
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("geen-map"))) << error.what();
         }
     }
+}
+
+// An estimate with more rows than its destination holds is refused before
+// any file is made; one that fits exactly is written.
+TEST(ProjectWriters, TooManyRowsAreRefusedBeforeAnythingIsWritten)
+{
+    Estimate estimate(kNested);  // 9 items: 11 rows with the two header rows
+    for (const bool doPdf : {false, true}) {
+        ProjectWriters writers;
+        writers.Options().DoPdf = doPdf;
+        writers.Options().maxRows = 10;
+        writers.Options().htmlFile = estimate.File(QStringLiteral("te-groot.html"));
+        writers.Options().csvFile = estimate.File(QStringLiteral("te-groot.csv"));
+        writers.Options().headerFile = estimate.File(QStringLiteral("te-groot-kop.html"));
+        try {
+            estimate.Session().LoadXML(true, &writers);
+            ADD_FAILURE() << "no refusal";
+        } catch (const DocumentWriteError& error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("11 rijen"))) << error.what();
+        }
+        EXPECT_FALSE(QFile::exists(writers.Options().htmlFile));
+        EXPECT_FALSE(QFile::exists(writers.Options().csvFile));
+        EXPECT_FALSE(QFile::exists(writers.Options().headerFile));
+    }
+    ProjectWriters fits;
+    fits.Options().maxRows = 11;
+    EXPECT_EQ(estimate.Publish(fits).csv.size(), 11);
 }
 
 }  // namespace

@@ -107,7 +107,26 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 QStringLiteral("1241,50")},
         RowCase{"BundlingLineEndsAfterColumn17", [] { return BundlingLineRow(Line("01", "wand"), kDutch); },
-                QStringLiteral("01\twand\t12,5\tm2\t0,50\t45\t\t\t \t\t \t\t0\t\t1,5\t\t0,000")}),
+                QStringLiteral("01\twand\t12,5\tm2\t0,50\t45\t\t\t \t\t \t\t0\t\t1,5\t\t0,000")},
+        // A TAB, CR or LF inside a text is one space: the row neither splits nor shifts.
+        RowCase{"ControlCharactersInALine",
+                [] {
+                    stClassInfo r = Line("a\tb", "regel 1\r\nregel 2\tmet tab");
+                    r.HOEVEELHEID_EENHEID = QStringLiteral("m\n2");
+                    return LineRow(r, kDutch).section('\t', 0, 3);
+                },
+                QStringLiteral("a b\tregel 1  regel 2 met tab\t12,5\tm 2")},
+        RowCase{"ControlCharactersInABundlingTitle",
+                [] {
+                    stClassInfo t = Title();
+                    t.TITEL_OMSCHRIJVING = QStringLiteral("Fun\nderingen");
+                    t.TITEL_EENHEID = QStringLiteral("\tst");
+                    return BundlingTitleRow(t, kDutch).section('\t', 0, 3);
+                },
+                QStringLiteral("21\tFun deringen\t2,00\t st")},
+        RowCase{"ControlCharactersInABundlingLine",
+                [] { return BundlingLineRow(Line("01", "\rwand\n"), kDutch).section('\t', 1, 1); },
+                QStringLiteral(" wand ")}),
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST(BasketRows, ColumnCounts)
@@ -117,6 +136,9 @@ TEST(BasketRows, ColumnCounts)
     EXPECT_EQ(BundlingHeader().count('\t') + 1, 19);
     EXPECT_EQ(BundlingTitleRow(Title(), kDutch).count('\t') + 1, 19);
     EXPECT_EQ(BundlingLineRow(Line("1", "a"), kDutch).count('\t') + 1, 17);
+    const stClassInfo tabs = Line("\t1\t", "\ta\tb\r\n");
+    EXPECT_EQ(LineRow(tabs, kDutch).count('\t') + 1, 11);
+    EXPECT_EQ(BundlingLineRow(tabs, kDutch).count('\t') + 1, 17);
 }
 
 TEST(CollectCaption, CountInBrackets)

@@ -19,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <random>
 #include <stdexcept>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -124,18 +127,30 @@ std::optional<Table> OpenInSpreadsheet(const QString& xlsx, bool recalculate) {
 
 // One bundling or line of a generated estimate.
 struct Item {
-    int level;  // 1..5 for a bundling, 0 for a line
-    const char* code;
-    const char* description;
+    int level;  // 1.. for a bundling (any depth), 0 for a line
+    std::string code;
+    std::string description;
     double quantity = 0;  // line: HOEVEELHEID; bundling: TERUGDEEL_HOEVEELHEID
     double factor = 1;    // line: HOEVEELHEID_FACTOR; bundling: DOORREKEN_HOEVEELHEID (element files)
     double hourNorm = 0, hourRate = 0, material = 0, equipment = 0, subcontract = 0, provisional = 0, other = 0;
+    // Lines only: the depth the line is written at (0: directly in BEGROTING),
+    // closing the bundlings below it first; -1 keeps it in the open bundling.
+    int depth = -1;
+    // Lines only: the quantity and factor texts as written instead of the
+    // numbers above; "-" leaves the attribute out.
+    const char* quantityText = nullptr;
+    const char* factorText = nullptr;
 };
 
 QString Num(double v) { return QString::number(v, 'f', 5); }
 
 QString Escape(QString s) {
     return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+}
+
+QString Attribute(const char* name, const char* text, double value) {
+    if (text && std::string_view(text) == "-") return {};
+    return QStringLiteral(" %1=\"%2\"").arg(QLatin1StringView(name), text ? Escape(QString::fromUtf8(text)) : Num(value));
 }
 
 // A CUF file of the items, nested by their levels.
@@ -147,19 +162,23 @@ QByteArray CufFile(const std::vector<Item>& items, bool element) {
         if (it.level > 0) {
             for (; open >= it.level; --open) xml += QStringLiteral("</BUNDELING>\n");
             xml += QStringLiteral("<BUNDELING CODE=\"%1\" OMSCHRIJVING=\"%2\" TERUGDEEL_HOEVEELHEID=\"%3\"")
-                       .arg(Escape(it.code), Escape(it.description), Num(it.quantity));
+                       .arg(Escape(QString::fromStdString(it.code)), Escape(QString::fromStdString(it.description)),
+                            Num(it.quantity));
             if (element) xml += QStringLiteral(" DOORREKEN_HOEVEELHEID=\"%1\"").arg(Num(it.factor));
             xml += QStringLiteral(">\n");
             open = it.level;
         } else {
-            xml += QStringLiteral("<BEGROTINGSREGEL CODE=\"%1\" OMSCHRIJVING=\"%2\" HOEVEELHEID=\"%3\" "
-                                  "HOEVEELHEID_FACTOR=\"%4\" HOEVEELHEID_EENHEID=\"m2\" UUR_NORM=\"%5\" "
-                                  "UUR_TARIEF=\"%6\" MATERIAALPRIJS=\"%7\" MATERIEELPRIJS=\"%8\" "
-                                  "ONDERAANNEMINGSPRIJS=\"%9\" STELPOST=\"%10\" OVERIGE_KOSTEN=\"%11\"/>\n")
-                       .arg(Escape(it.code), Escape(it.description), Num(it.quantity), Num(it.factor),
-                            Num(it.hourNorm), Num(it.hourRate), Num(it.material), Num(it.equipment),
-                            Num(it.subcontract))
-                       .arg(Num(it.provisional), Num(it.other));
+            if (it.depth >= 0)
+                for (; open > it.depth; --open) xml += QStringLiteral("</BUNDELING>\n");
+            xml += QStringLiteral("<BEGROTINGSREGEL CODE=\"%1\" OMSCHRIJVING=\"%2\"")
+                       .arg(Escape(QString::fromStdString(it.code)), Escape(QString::fromStdString(it.description)));
+            xml += Attribute("HOEVEELHEID", it.quantityText, it.quantity);
+            xml += Attribute("HOEVEELHEID_FACTOR", it.factorText, it.factor);
+            xml += QStringLiteral(" HOEVEELHEID_EENHEID=\"m2\" UUR_NORM=\"%1\" "
+                                  "UUR_TARIEF=\"%2\" MATERIAALPRIJS=\"%3\" MATERIEELPRIJS=\"%4\" "
+                                  "ONDERAANNEMINGSPRIJS=\"%5\" STELPOST=\"%6\" OVERIGE_KOSTEN=\"%7\"/>\n")
+                       .arg(Num(it.hourNorm), Num(it.hourRate), Num(it.material), Num(it.equipment),
+                            Num(it.subcontract), Num(it.provisional), Num(it.other));
         }
     }
     for (; open > 0; --open) xml += QStringLiteral("</BUNDELING>\n");
@@ -174,6 +193,17 @@ Table Expected(const std::vector<Item>& items, const std::vector<double>& quanti
     const std::vector<Col> summed{G, H, J, L, N, P, R};
     std::vector<std::map<Col, double>> rows(items.size());
     std::map<Col, double> project;
+    // The open bundlings as the file nests them, for every item.
+    std::vector<std::vector<std::size_t>> holders(items.size());
+    std::vector<std::size_t> open;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        const int keep = it.level > 0 ? it.level - 1 : it.depth;
+        if (keep >= 0)
+            while (open.size() > std::size_t(keep)) open.pop_back();
+        holders[i] = open;
+        if (it.level > 0) open.push_back(i);
+    }
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.level > 0) continue;
@@ -190,13 +220,9 @@ Table Expected(const std::vector<Item>& items, const std::vector<double>& quanti
         r[S] = r[H] + r[J] + r[L] + r[N] + r[R];
         r[AA] = q > 0 ? r[S] / q : 0;
         for (Col c : summed) project[c] += r[c];
-        // Add the line to every title above it that it falls under.
-        int below = 6;
-        for (std::size_t t = i; t-- > 0;) {
-            if (items[t].level == 0 || items[t].level >= below) continue;
-            below = items[t].level;
+        // Add the line to every title whose bundling holds it.
+        for (std::size_t t : holders[i])
             for (Col c : summed) rows[t][c] += r[c];
-        }
     }
     Table out(items.size() + 2);
     auto put = [](std::vector<std::string>& row, const std::map<Col, double>& values) {
@@ -240,7 +266,8 @@ void ExpectSheet(const Table& sheet, const Table& expected, const char* what) {
                 ADD_FAILURE() << what << " row " << r + 1 << " column " << c + 1 << ": \"" << sheet[r][c] << '"';
                 continue;
             }
-            EXPECT_NEAR(got, want, 1e-6 * std::max(1.0, std::fabs(want)))
+            // To the cent, and closer for small values (quantities).
+            EXPECT_NEAR(got, want, std::min(0.005, 1e-6 * std::max(1.0, std::fabs(want))))
                 << what << " row " << r + 1 << " column " << c + 1;
         }
     }
@@ -282,6 +309,35 @@ protected:
         kinds_.clear();
         for (int row = 3; row < session._MaxNodeLines; ++row)
             kinds_.push_back(session._NodeLines[std::size_t(row)].Kind);
+        // The totals the file states, by row, as the PDF shows them.
+        stated_.clear();
+        const auto number = [](const QString& text) { return text.isEmpty() ? 0.0 : text.toDouble(); };
+        const auto totals = [&number](std::initializer_list<const QString*> fields) {
+            std::map<Col, double> values;
+            const Col columns[] = {G, H, J, L, N, R};
+            int k = 0;
+            for (const QString* field : fields) values[columns[k++]] = number(*field);
+            values[S] = values[H] + values[J] + values[L] + values[N] + values[R];
+            return values;
+        };
+        const stProjectInfo& p = session._ProjectInfo;
+        stated_.push_back(totals({&p.UREN, &p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN, &p.ONDERAANNEMING,
+                                  &p.OVERIGE_KOSTEN}));
+        holders_.clear();
+        std::map<const TreeNode*, int> itemOf;
+        for (const TreeNode* node : session.LineTree().DepthFirst()) {
+            if (node == session.LineTree().Root()) continue;
+            std::vector<int> holders;
+            for (const TreeNode* p = node->Parent(); p && p != session.LineTree().Root(); p = p->Parent())
+                holders.push_back(itemOf.at(p));
+            itemOf[node] = int(holders_.size());
+            holders_.push_back(holders);
+            const stClassInfo d = node->Record();
+            stated_.push_back(node->IsTitel() ? totals({&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
+                                                        &d.TITEL_MATERIEELKOSTEN, &d.TITEL_ONDERAANNEMING,
+                                                        &d.TITEL_OVERIGE_KOSTEN})
+                                              : std::map<Col, double>{});
+        }
         return xlsx;
     }
 
@@ -300,6 +356,10 @@ protected:
 
     QTemporaryDir dir_;
     QStringList kinds_;
+    // Per item row: the item rows of the titles whose bundlings hold it.
+    std::vector<std::vector<int>> holders_;
+    // Row 2 and then one entry per item row: the totals the file states (titles only).
+    std::vector<std::map<Col, double>> stated_;
     Table last_;
 };
 
@@ -319,8 +379,6 @@ const std::vector<Item> kOrdinary = {
 TEST_F(RecalculationTest, ProjectTotalsAndTitleSumsCompute) {
     std::vector<double> quantities;
     for (const Item& it : kOrdinary) quantities.push_back(it.quantity * it.factor);
-    // The document rounds a line's quantity to two decimals.
-    for (double& q : quantities) q = std::round(q * 100) / 100;
     ExpectComputes(CufFile(kOrdinary, false), Expected(kOrdinary, quantities));
     if (HasFatalFailure()) return;
     // Names stay as written, also where they look like formulas.
@@ -377,8 +435,109 @@ TEST_F(RecalculationTest, SisterElementsMultiplyTheirParent) {
     ExpectComputes(CufFile(kElementSisters, true), expected);
 }
 
-// The demo estimate shipped with the program: whatever it holds, row 2 must
-// add up all lines and every title the lines of its range.
+// One small estimate per rule a total depends on, with the quantity each
+// line must be costed by, worked out by hand.
+struct SumCase {
+    const char* name;
+    std::vector<Item> items;
+    std::vector<double> quantities;  // per item; titles 0
+};
+
+void PrintTo(const SumCase& c, std::ostream* os) { *os << c.name; }
+
+Item Line(std::string code, double quantity, double factor, double material, int depth = -1) {
+    Item it{0, std::move(code), "regel", quantity, factor, 0.5, 40, material, 2, 0, 1, 3};
+    it.depth = depth;
+    return it;
+}
+
+Item Bundling(int level, std::string code) { return Item{level, std::move(code), "bundeling"}; }
+
+const SumCase kSumCases[] = {
+    {"ExactQuantities",
+     {Bundling(1, "1"), Line("1.01", 10.125, 1.1, 3), Line("1.02", 324.425, 1, 1)},
+     {0, 11.1375, 324.425}},
+    {"TitleSumsItsOwnBundling",
+     {Bundling(1, "1"), Line("1.01", 2, 1, 10), Bundling(2, "1.1"), Line("1.1.01", 3, 1, 20),
+      Line("1.02 na de sub-bundeling", 5, 1, 30, 1), Bundling(1, "2"), Bundling(2, "2.1"),
+      Line("2.1.01", 1, 1, 7), Line("los na de laatste bundeling", 4, 1, 50, 0)},
+     {0, 2, 0, 3, 5, 0, 0, 1, 4}},
+    {"LinesBelowLevelFive",
+     {Bundling(1, "1"), Bundling(2, "2"), Bundling(3, "3"), Bundling(4, "4"), Bundling(5, "5"),
+      Line("5.01", 2, 1, 10), Bundling(6, "6"), Line("6.01", 3, 1, 20), Bundling(7, "7"), Line("7.01", 4, 1, 30),
+      Line("5.02", 5, 1, 40, 5), Line("2.01", 6, 1, 50, 2)},
+     {0, 0, 0, 0, 0, 2, 0, 3, 0, 4, 5, 6}},
+    {"LinesWithoutDescription",
+     [] {
+         std::vector<Item> items{Bundling(1, "1"), Line("1.01", 2, 1, 10), Line("", 3, 1, 20), Line("1.03", 1, 1, 5)};
+         items[1].description = "";
+         items[2].description = "";
+         return items;
+     }(),
+     {0, 2, 3, 1}},
+    {"ZeroAndDecimalCommas",
+     [] {
+         std::vector<Item> items{Bundling(1, "1"), Line("nul", 0, 1, 10), Line("geen hoeveelheid", 0, 1, 20),
+                                 Line("factor nul", 4, 1, 30), Line("komma", 0, 1, 40)};
+         items[1].quantityText = "0";
+         items[2].quantityText = "-";
+         items[2].factorText = "-";
+         items[3].factorText = "0";
+         items[4].quantityText = "12,5";
+         items[4].factorText = "2";
+         return items;
+     }(),
+     {0, 0, 1, 4, 25}},
+};
+
+class RecalculatedSums : public RecalculationTest, public ::testing::WithParamInterface<SumCase> {};
+
+TEST_P(RecalculatedSums, RowTwoAndEveryTitleHoldTheSumsOfTheLines) {
+    const SumCase& c = GetParam();
+    ExpectComputes(CufFile(c.items, false), Expected(c.items, c.quantities));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RecalculatedSums, ::testing::ValuesIn(kSumCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A generated estimate of 1,000 lines: bundlings nested up to seven deep,
+// lines after sub-bundlings, loose lines, quantities with three decimals.
+std::vector<Item> GeneratedEstimate(unsigned seed, int lines) {
+    std::mt19937 random(seed);
+    std::vector<Item> items;
+    int open = 0;
+    int made = 0;
+    const auto amount = [&random](int cents) { return double(random() % unsigned(cents)) / 100; };
+    while (made < lines) {
+        const unsigned choice = random() % 10;
+        if (choice < 2 && open < 7) {
+            items.push_back(Bundling(++open, "b" + std::to_string(items.size())));
+        } else {
+            if (choice < 4 && open > 0) open = int(random() % unsigned(open + 1));
+            Item it = Line("r" + std::to_string(items.size()), double(random() % 100000) / 1000,
+                           random() % 4 == 0 ? 1 + double(random() % 100) / 100 : 1, amount(10000), open);
+            it.hourNorm = double(random() % 5000) / 1000;
+            it.hourRate = amount(6000);
+            it.equipment = amount(3000);
+            it.subcontract = random() % 3 == 0 ? amount(50000) : 0;
+            it.provisional = amount(1000);
+            it.other = amount(2000);
+            items.push_back(it);
+            ++made;
+        }
+    }
+    return items;
+}
+
+TEST_F(RecalculationTest, AThousandGeneratedLinesAddUpToTheCent) {
+    const std::vector<Item> items = GeneratedEstimate(15, 1000);
+    std::vector<double> quantities;
+    for (const Item& it : items) quantities.push_back(it.level > 0 ? 0 : it.quantity * it.factor);
+    ExpectComputes(CufFile(items, false), Expected(items, quantities));
+}
+
+// The demo estimate shipped with the program: row 2 must add up all lines
+// and every title the lines of its own bundling.
 TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     QFile demo(QStringLiteral(APP_OUTPUT_DIR "/ZIDErez.xml"));
     ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
@@ -391,11 +550,11 @@ TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     std::map<Col, double> all;
     for (int i = 0; i < kinds_.size(); ++i) {
         if (kinds_[i].startsWith(QStringLiteral("Titel"))) {
-            const int level = kinds_[i].mid(5).toInt();
+            // The lines of the title's own bundling, however deep, as the line tree holds them.
             std::map<Col, double> own;
             for (int j = i + 1; j < kinds_.size(); ++j) {
-                if (kinds_[j].startsWith(QStringLiteral("Titel")) && kinds_[j].mid(5).toInt() <= level) break;
-                if (!kinds_[j].startsWith(QStringLiteral("Titel")))
+                const auto& holders = holders_[std::size_t(j)];
+                if (!kinds_[j].startsWith(QStringLiteral("Titel")) && std::find(holders.begin(), holders.end(), i) != holders.end())
                     for (Col c : summed) own[c] += at(std::size_t(j) + 2, c);
             }
             for (Col c : summed)
@@ -407,6 +566,15 @@ TEST_F(RecalculationTest, DemoEstimateAddsUp) {
     }
     for (Col c : summed)
         EXPECT_NEAR(at(1, c), all[c], 1e-6 * std::max(1.0, std::fabs(all[c]))) << "row 2 column " << c + 1;
+
+    // Its stated totals are right, so the PDF, which shows them, and the
+    // workbook agree on the project and on every title, to the cent.
+    ASSERT_EQ(stated_.size(), sheet->size() - 1);
+    for (std::size_t i = 0; i < stated_.size(); ++i)
+        for (const auto& [c, value] : stated_[i])
+            // The total adds five amounts that were each rounded to the cent.
+            EXPECT_NEAR(at(i + 1, c), value, (c == S ? 0.025 : 0.005) + 1e-9 * std::fabs(value))
+                << "row " << i + 2 << " column " << c + 1;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ namespace {
 //   2   1.1 Beton                    level 2
 //   3     1.1.1 Wanden               level 3
 //   4       1.1.1.1 Binnenwanden     level 4
-//   5         1.1.1.1.1 Gietbouw     level 5: the building parts; its lines are not shown
+//   5         1.1.1.1.1 Gietbouw     level 5: the building parts
+//               001   Storten        its line: shown in the tree, left out of these positions
 //   6         001   Betonwand gestort
 //   7         002   Wand bekisting beton
 //   8 2 Afbouw
@@ -78,6 +79,8 @@ protected:
         w.show();
         QApplication::processEvents();
         lines = w.Session.LineTree().DepthFirst();
+        // The positions above leave out the building part's own line.
+        std::erase_if(lines, [](const TreeNode* node) { return node->Element().AttributeText("CODE") == QLatin1StringView("G1"); });
         return w;
     }
 

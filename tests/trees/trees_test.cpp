@@ -133,7 +133,7 @@ TEST(TreeModel, ExposesTheTreeToViews) {
     s->_XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"), "ander.xml");
     s->LoadXML(false);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 1);
-    EXPECT_EQ(model.data(model.index(0, 0, model.index(0, 0))).toString(), "001");
+    EXPECT_EQ(model.data(model.index(0, 0, model.index(0, 0))).toString(), "001   (regel zonder omschrijving)");
 }
 
 }  // namespace
