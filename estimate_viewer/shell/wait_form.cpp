@@ -1,7 +1,12 @@
 #include "wait_form.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ramiqo {
 
@@ -10,7 +15,7 @@ TWaitForm::TWaitForm(QWidget* owner)
 {
     setObjectName(QStringLiteral("WaitForm"));
     setWindowTitle(QStringLiteral("Ramiqo"));
-    setFixedSize(318, 63);
+    setMinimumWidth(318);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -18,8 +23,23 @@ TWaitForm::TWaitForm(QWidget* owner)
 
     Label1 = new QLabel(QStringLiteral("Moment, inlezen CUF ...."), this);
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("waitProgress"));
+    progress_->setTextVisible(true);
+    progress_->hide();
+
+    cancelButton_ = new QPushButton(QStringLiteral("Annuleren"), this);
+    cancelButton_->setObjectName(QStringLiteral("waitCancelButton"));
+    cancelButton_->hide();
+    connect(cancelButton_, &QPushButton::clicked, this, &TWaitForm::RequestCancel);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
+    layout->addWidget(progress_);
+    layout->addWidget(cancelButton_, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     CentreOnOwner();
     show();
@@ -38,8 +58,63 @@ QString TWaitForm::Text() const
 void TWaitForm::CentreOnOwner()
 {
     if (!owner_) return;
+    adjustSize();
     const QRect o = owner_->frameGeometry();
     move(o.center() - QPoint(width() / 2, height() / 2));
+}
+
+void TWaitForm::SetProgress(qint64 done, qint64 total)
+{
+    if (total <= 0) {
+        progress_->setRange(0, 0);
+    } else {
+        // A bar counts in int: scale large totals down to per mille.
+        const bool scaled = total > 1'000'000;
+        const int maximum = scaled ? 1000 : static_cast<int>(total);
+        const qint64 clamped = std::clamp<qint64>(done, 0, total);
+        progress_->setRange(0, maximum);
+        progress_->setValue(scaled ? static_cast<int>(clamped * 1000 / total) : static_cast<int>(clamped));
+    }
+    if (progress_->isHidden()) {
+        progress_->show();
+        CentreOnOwner();
+    }
+}
+
+void TWaitForm::ClearProgress()
+{
+    if (progress_->isHidden()) return;
+    progress_->hide();
+    CentreOnOwner();
+}
+
+void TWaitForm::SetCancellable(bool cancellable)
+{
+    if (cancellable) {
+        cancelRequested_ = false;
+        cancelButton_->setEnabled(true);
+    }
+    if (cancelButton_->isVisible() == cancellable) return;
+    cancelButton_->setVisible(cancellable);
+    CentreOnOwner();
+}
+
+void TWaitForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && cancelButton_->isVisible()) {
+        RequestCancel();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TWaitForm::RequestCancel()
+{
+    if (cancelRequested_) return;
+    cancelRequested_ = true;
+    cancelButton_->setEnabled(false);
+    SetText(QStringLiteral("Moment, bezig met annuleren ...."));
+    emit CancelRequested();
 }
 
 }  // namespace ramiqo
