@@ -16,3 +16,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+# The fuzz targets: built with clang and the sanitizers in a folder of their own, each run for
+# 60 seconds; any finding fails the run. RAMIQO_SKIP_FUZZ=1 leaves them out of a quick local run.
+if [ "${RAMIQO_SKIP_FUZZ:-0}" != 1 ]; then
+  FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$build-fuzz}" bash "$here/scripts/fuzz.sh"
+fi
