@@ -22,6 +22,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -128,33 +129,39 @@ QDateTime LocalMoment(const QString& path) {
 constexpr qint64 kLargestLocalFile = 512LL * 1024 * 1024;
 
 // Only a regular file of sensible size is read: a device such as /dev/zero never ends, and
-// a huge file would hold up the start or fill the memory.
+// a huge file would hold up the start or fill the memory. A file that reports no size (as
+// those under /proc do, some of which never end) holds no program either.
 bool FitForReading(const QString& path) {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.isFile() && info.size() <= kLargestLocalFile;
+    return !path.isEmpty() && info.isFile() && info.size() > 0 && info.size() <= kLargestLocalFile;
 }
 
 // −1 plus the byte sum, kept as a 32-bit number that wraps as the vendor's published
 // checksums do (a program of more than about 8 MB passes 2^31); −1 when the file cannot be
 // opened. nullopt when it is there but not fit for reading, or the time is up: no judgement.
 std::optional<qint32> LocalChecksum(const QString& path, const QDeadlineTimer& deadline) {
-    if (QFileInfo::exists(path) && !FitForReading(path))
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return -1;  // the sum of no bytes
+    if (info.exists() && !FitForReading(path))
         return std::nullopt;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return -1;
     quint32 sum = 0xFFFFFFFFu;
     char block[65536];
-    for (;;) {
+    // No further than the size seen, should the file grow while it is read.
+    for (qint64 left = info.size(); left > 0;) {
         if (deadline.hasExpired())
             return std::nullopt;
-        const qint64 got = file.read(block, sizeof block);
+        const qint64 got = file.read(block, std::min<qint64>(left, sizeof block));
         if (got < 0)
             return -1;
         if (got == 0)
             break;
         for (qint64 i = 0; i < got; ++i)
             sum += static_cast<unsigned char>(block[i]);
+        left -= got;
     }
     return static_cast<qint32>(sum);
 }

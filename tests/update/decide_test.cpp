@@ -154,15 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnfitCase {
     const char* name;
     QString control;  // {FILE} stands for the local file
-    bool sparseHuge;  // the local file: a 600 MB file of zeros; otherwise /dev/zero
+    QString path;     // empty: a 600 MB file of zeros
 };
 
 class UnfitLocalFile : public ::testing::TestWithParam<UnfitCase> {};
 
 TEST_P(UnfitLocalFile, OffersNothingWithoutReadingIt) {
     QTemporaryDir dir;
-    QString path = QStringLiteral("/dev/zero");
-    if (GetParam().sparseHuge) {
+    QString path = GetParam().path;
+    if (path.isEmpty()) {
         path = dir.filePath("groot");
         QFile huge(path);
         ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
@@ -175,14 +175,14 @@ TEST_P(UnfitLocalFile, OffersNothingWithoutReadingIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnfitLocalFile,
-    ::testing::Values(UnfitCase{"checksum_of_a_device", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", false},
-                      UnfitCase{"version_of_a_device", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", false},
-                      UnfitCase{"checksum_of_a_huge_file", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", true},
-                      UnfitCase{"version_of_a_huge_file", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", true},
+    ::testing::Values(UnfitCase{"checksum_of_a_device", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", "/dev/zero"},
+                      UnfitCase{"version_of_a_device", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", "/dev/zero"},
+                      UnfitCase{"checksum_of_a_huge_file", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", ""},
+                      UnfitCase{"version_of_a_huge_file", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", ""},
                       UnfitCase{"device_in_the_file_list",
                                 "[update]\nunconditional=1\n[files]\ncount=1\n"
                                 "[file1]\nnewchecksum=5\nlocalversion={FILE}\n",
-                                false}),
+                                "/dev/zero"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DecideDeadline, ARuleStillReadingWhenTheTimeIsUpOffersNothing) {
