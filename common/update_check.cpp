@@ -6,6 +6,7 @@
 #include "common/version.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QTemporaryFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -123,22 +125,43 @@ QDateTime LocalMoment(const QString& path) {
     return info.exists() ? info.lastModified() : Epoch1980();
 }
 
+// A local file larger than this is no program of ours; the rules that read it offer nothing.
+constexpr qint64 kLargestLocalFile = 512LL * 1024 * 1024;
+
+// Only a regular file of sensible size is read: a device such as /dev/zero never ends, and
+// a huge file would hold up the start or fill the memory. A file that reports no size (as
+// those under /proc do, some of which never end) holds no program either.
+bool FitForReading(const QString& path) {
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isFile() && info.size() > 0 && info.size() <= kLargestLocalFile;
+}
+
 // −1 plus the byte sum, kept as a 32-bit number that wraps as the vendor's published
-// checksums do (a program of more than about 8 MB passes 2^31); −1 when the file cannot be read.
-qint32 LocalChecksum(const QString& path) {
+// checksums do (a program of more than about 8 MB passes 2^31); −1 when the file cannot be
+// opened. nullopt when it is there but not fit for reading, or the time is up: no judgement.
+std::optional<qint32> LocalChecksum(const QString& path, const QDeadlineTimer& deadline) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        return -1;  // the sum of no bytes
+    if (info.exists() && !FitForReading(path))
+        return std::nullopt;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return -1;
     quint32 sum = 0xFFFFFFFFu;
     char block[65536];
-    for (;;) {
-        const qint64 got = file.read(block, sizeof block);
+    // No further than the size seen, should the file grow while it is read.
+    for (qint64 left = info.size(); left > 0;) {
+        if (deadline.hasExpired())
+            return std::nullopt;
+        const qint64 got = file.read(block, std::min<qint64>(left, sizeof block));
         if (got < 0)
             return -1;
         if (got == 0)
             break;
         for (qint64 i = 0; i < got; ++i)
             sum += static_cast<unsigned char>(block[i]);
+        left -= got;
     }
     return static_cast<qint32>(sum);
 }
@@ -167,16 +190,18 @@ struct Comparison {
     QString localFile;
 };
 
-bool ComparisonSaysNewer(const Comparison& c) {
+bool ComparisonSaysNewer(const Comparison& c, const QDeadlineTimer& deadline) {
     if (c.newchecksum != -1) {
-        const qint32 local = LocalChecksum(c.localFile);
-        return local != 0 && local != c.newchecksum;
+        const std::optional<qint32> local = LocalChecksum(c.localFile, deadline);
+        return local && *local != 0 && *local != c.newchecksum;
     }
     if (c.newsize > 0) {
         const QFileInfo info(c.localFile);
         return info.isFile() && info.size() > 0 && info.size() != c.newsize;
     }
     const auto offered = ParseOfferedVersion(c.newversion);
+    if (!offered || !FitForReading(c.localFile) || deadline.hasExpired())
+        return false;
     const auto local = ReadFileVersion(c.localFile);
     if (!offered || !local)
         return false;
@@ -195,7 +220,8 @@ Comparison ReadComparison(const ControlFile& ini, const QString& section, const 
     return c;
 }
 
-bool FileEntryNeedsUpdate(const ControlFile& ini, const QString& section, const FolderMarkers& markers) {
+bool FileEntryNeedsUpdate(const ControlFile& ini, const QString& section, const FolderMarkers& markers,
+                          const QDeadlineTimer& deadline) {
     const QString localversion = ini.Text(section, QStringLiteral("localversion"));
     const QString date = ini.Text(section, QStringLiteral("date"));
     if (!localversion.isEmpty() && !date.isEmpty()) {
@@ -203,7 +229,7 @@ bool FileEntryNeedsUpdate(const ControlFile& ini, const QString& section, const 
         return !QFileInfo::exists(path) ||
                LocalMoment(path) < OfferedMoment(date, ini.Text(section, QStringLiteral("time")));
     }
-    return ComparisonSaysNewer(ReadComparison(ini, section, markers));
+    return ComparisonSaysNewer(ReadComparison(ini, section, markers), deadline);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -302,6 +328,10 @@ QString ReplaceFolderMarkers(const QString& value, const FolderMarkers& markers)
 }
 
 bool DecideUpdate(const QString& controlText, const FolderMarkers& markers) {
+    return DecideUpdate(controlText, markers, QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+bool DecideUpdate(const QString& controlText, const FolderMarkers& markers, const QDeadlineTimer& deadline) {
     const ControlFile ini(controlText);
     const QString update = QStringLiteral("update");
 
@@ -314,8 +344,8 @@ bool DecideUpdate(const QString& controlText, const FolderMarkers& markers) {
 
     if (!ini.Text(update, QStringLiteral("unconditional")).isEmpty()) {
         const qint64 count = ini.Number(QStringLiteral("files"), QStringLiteral("count"), 0);
-        for (qint64 n = 1; n <= count && n <= 10000; ++n)
-            if (FileEntryNeedsUpdate(ini, QStringLiteral("file%1").arg(n), markers))
+        for (qint64 n = 1; n <= count && n <= 10000 && !deadline.hasExpired(); ++n)
+            if (FileEntryNeedsUpdate(ini, QStringLiteral("file%1").arg(n), markers, deadline))
                 return true;
         return false;
     }
@@ -324,7 +354,7 @@ bool DecideUpdate(const QString& controlText, const FolderMarkers& markers) {
     if (ini.Text(update, QStringLiteral("localversion")).isEmpty() ||
         (c.newversion.isEmpty() && c.newsize <= 0 && c.newchecksum == -1))
         return false;
-    return ComparisonSaysNewer(c);
+    return ComparisonSaysNewer(c, deadline);
 }
 
 bool HasNetworkConnection() {
@@ -426,6 +456,8 @@ bool NewVersionAvailable(const UpdateCheck& check, bool InitPath) {
     try {
         if (Handler())
             return Handler()(check);
+        // One limit for the whole check: the download and the rules that read local files.
+        const QDeadlineTimer deadline(check.timeout);
         if (InitPath)
             QDir::setCurrent(ProgramFolder());
         const bool local = check.address.contains(QStringLiteral("127.0.0.1"));
@@ -437,13 +469,15 @@ bool NewVersionAvailable(const UpdateCheck& check, bool InitPath) {
         if (folder.isEmpty())
             return false;
         const QString logFolder = check.logFolder.isEmpty() ? DocumentsFolder() : check.logFolder;
-        const auto file = DownloadControlFile(check.address, folder, logFolder, check.timeout);
-        if (!file)
+        const auto file = DownloadControlFile(check.address, folder, logFolder,
+                                              std::chrono::milliseconds(std::max<qint64>(deadline.remainingTime(), 0)));
+        if (!file || deadline.hasExpired())
             return false;
         QFile control(*file);
         if (!control.open(QIODevice::ReadOnly))
             return false;
-        return DecideUpdate(DecodeText(control.readAll()), check.markers ? *check.markers : DefaultFolderMarkers());
+        return DecideUpdate(DecodeText(control.readAll()), check.markers ? *check.markers : DefaultFolderMarkers(),
+                            deadline);
     } catch (...) {
         return false;
     }

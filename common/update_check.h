@@ -12,6 +12,7 @@
 // exist is looked for as "X", so control files written for the original platform still point
 // at our executables.
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <chrono>
@@ -31,8 +32,11 @@ FolderMarkers DefaultFolderMarkers();
 QString ReplaceFolderMarkers(const QString& value, const FolderMarkers& markers);
 
 // The answer the control file gives for this installation (the decision rules only, no
-// network). `controlText` is the INI text.
+// network). `controlText` is the INI text. Local files are read only when they are regular
+// files of at most 512 MB; any other file, and a rule still reading when the deadline
+// passes, offers nothing.
 bool DecideUpdate(const QString& controlText, const FolderMarkers& markers);
+bool DecideUpdate(const QString& controlText, const FolderMarkers& markers, const QDeadlineTimer& deadline);
 
 struct UpdateCheck {
     QString address;                   // the control file's address

@@ -22,3 +22,8 @@ echo "== all tests, LANG=nl_NL.UTF-8"
 LANG=nl_NL.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 600
 echo "== core and window tests, LANG=C.UTF-8"
 LANG=C.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 600 -L '^(core|window)$'
+# The fuzz targets: built with clang and the sanitizers in a folder of their own, each run for
+# 60 seconds; any finding fails the run. RAMIQO_SKIP_FUZZ=1 leaves them out of a quick local run.
+if [ "${RAMIQO_SKIP_FUZZ:-0}" != 1 ]; then
+  FUZZ_BUILD_DIR="${FUZZ_BUILD_DIR:-$build-fuzz}" bash "$here/scripts/fuzz.sh"
+fi

@@ -7,6 +7,7 @@
 #include "estimate_viewer/export/line_basket.h"
 #include "estimate_viewer/export/project_export.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -17,17 +18,21 @@ namespace ramiqo::cli {
 inline const TreeNode* NodeByNumber(const std::vector<const TreeNode*>& nodes, const QString& number,
                                     int* status)
 {
-    bool ok = false;
-    const int index = number.toInt(&ok);
-    if (!ok || index < 0) {
+    const std::optional<long long> value = WholeNumber(number);
+    if (!value) {
         *status = UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(number));
         return nullptr;
     }
-    if (static_cast<size_t>(index) >= nodes.size()) {
+    if (*value < 0 || *value > std::numeric_limits<int>::max()) {
+        *status = Refuse(QStringLiteral("het knoopnummer moet een getal vanaf 0 zijn, niet %1").arg(number));
+        return nullptr;
+    }
+    const auto index = static_cast<size_t>(*value);
+    if (index >= nodes.size()) {
         *status = UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
         return nullptr;
     }
-    return nodes[static_cast<size_t>(index)];
+    return nodes[index];
 }
 
 }  // namespace ramiqo::cli

@@ -2,8 +2,10 @@
 
 #include "estimate_viewer/cuf/loading_pass.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -22,6 +24,18 @@ std::map<std::string, Command>& Registry() {
 }
 
 const Command* current = nullptr;
+
+// The message of the last file OpenEstimate refused, reason included.
+QString& LastRefusal() {
+    static QString message;
+    return message;
+}
+
+// Keeps the refusal the loading pass shows, for Refuse to print.
+class RefusalKeeper : public LoadingObserver {
+public:
+    void ShowRefusal(const QString& message) override { LastRefusal() = message; }
+};
 
 void Write(std::FILE* to, const QByteArray& bytes) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
@@ -73,8 +87,24 @@ void Out(const QString& text) { Write(stdout, text.toUtf8()); }
 void Err(const QString& text) { Write(stderr, text.toUtf8()); }
 
 int Refuse(const QString& message) {
-    Err(message + QLatin1Char('\n'));
+    const bool withReason = message == QLatin1String(kCufRefusal) && !LastRefusal().isEmpty();
+    Err((withReason ? LastRefusal() : message) + QLatin1Char('\n'));
     return kExitRefused;
+}
+
+std::optional<long long> WholeNumber(const QString& text) {
+    const QByteArray bytes = text.trimmed().toUtf8();
+    const char* begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    if (begin != end && *begin == '+') ++begin;
+    if (begin == end || *begin == '+' || (*begin == '-' && begin + 1 != end && begin[1] == '+')) return std::nullopt;
+    long long value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (stop != end) return std::nullopt;
+    if (error == std::errc::result_out_of_range)
+        return *begin == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+    if (error != std::errc()) return std::nullopt;
+    return value;
 }
 
 int UsageError(const QString& message) {
@@ -86,7 +116,9 @@ int UsageError(const QString& message) {
 std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings) {
     auto session = std::make_unique<EstimateSession>(settings);
     session->_XMLFile = path;
-    if (!session->LoadXML(false)) return nullptr;
+    RefusalKeeper keeper;
+    LastRefusal().clear();
+    if (!session->LoadXML(false, nullptr, &keeper)) return nullptr;
     session->LoadXMLBoom();
     return session;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ramiqo {
@@ -55,7 +56,9 @@ void Out(std::string_view bytes);
 void Out(const QString& text);
 void Err(const QString& text);
 
-// The refusal of a file: the message on stderr, exit status 2.
+// The refusal of a file or of a value: the message on stderr, exit status 2.
+// For kCufRefusal after OpenEstimate refused a file, the reason the loading
+// pass gave follows on a second line.
 int Refuse(const QString& message);
 // A wrong call: the message and the subcommand's usage on stderr, exit status 1.
 int UsageError(const QString& message);
@@ -63,6 +66,11 @@ int UsageError(const QString& message);
 // Opens an estimate as the window does: display pass, then the chapter tree
 // at depth 1. nullptr when the file is refused (then: return Refuse(kCufRefusal)).
 std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings);
+
+// A whole number given on the command line; nullopt when the text is none.
+// Numbers beyond what a long long holds come back as its smallest or largest
+// value, so that a range check refuses them instead of wrapping around.
+std::optional<long long> WholeNumber(const QString& text);
 
 int Main(int argc, char** argv);
 

@@ -5,6 +5,8 @@
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/documents/detail_document.h"
 
+#include <limits>
+
 namespace ramiqo::cli {
 namespace {
 
@@ -13,19 +15,21 @@ int RunDetail(const Arguments& args)
     const QStringList positional = args.Positional();
     if (positional.size() != 2)
         return UsageError(QStringLiteral("geef een bestand en een knoopnummer"));
-    bool ok = false;
-    const int index = positional[1].toInt(&ok);
-    if (!ok || index < 0)
+    const std::optional<long long> number = WholeNumber(positional[1]);
+    if (!number)
         return UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(positional[1]));
+    if (*number < 0 || *number > std::numeric_limits<int>::max())
+        return Refuse(QStringLiteral("het knoopnummer moet een getal vanaf 0 zijn, niet %1").arg(positional[1]));
+    const auto index = static_cast<size_t>(*number);
 
     auto session = OpenEstimate(positional[0], args.Settings());
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
     const std::vector<const TreeNode*> nodes = session->LineTree().DepthFirst();
-    if (static_cast<size_t>(index) >= nodes.size())
+    if (index >= nodes.size())
         return UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
 
-    const DetailSelection selection = SelectionOf(*nodes[static_cast<size_t>(index)]);
+    const DetailSelection selection = SelectionOf(*nodes[index]);
     const DetailDocument page = BuildDetailDocument(*session, &selection, args.Flag(QStringLiteral("--all")));
     if (page.outcome != DetailDocument::Outcome::Document) {
         Err(QStringLiteral("deze knoop heeft geen detailpagina\n"));

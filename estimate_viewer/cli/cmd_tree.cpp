@@ -17,9 +17,13 @@ int RunTree(const Arguments& args) {
     const bool chapters = args.HasOption(QStringLiteral("--chapters"));
     int depth = 1;
     if (chapters) {
-        bool ok = false;
-        depth = args.Option(QStringLiteral("--chapters")).toInt(&ok);
-        if (!ok) return UsageError(QStringLiteral("--chapters verwacht een getal"));
+        const QString text = args.Option(QStringLiteral("--chapters"));
+        const std::optional<long long> number = WholeNumber(text);
+        if (!number) return UsageError(QStringLiteral("--chapters verwacht een getal"));
+        // The chapter tree has five levels.
+        if (*number < 1 || *number > 5)
+            return Refuse(QStringLiteral("--chapters verwacht een getal van 1 tot en met 5, niet %1").arg(text));
+        depth = static_cast<int>(*number);
     }
     auto session = OpenEstimate(files.front(), args.Settings());
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));

@@ -1,6 +1,7 @@
 #include "estimate_viewer/cuf/cuf_document.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <new>
 #include <vector>
 #include <cstring>
+#include <tuple>
 
 namespace ramiqo {
 
@@ -176,31 +178,83 @@ void Cp1252InPlace(Text& t, size_t firstHigh) {
     t.size += growth;
 }
 
-bool IsValidUtf8From(const char* s, size_t n, size_t i) {
+// Length of the valid UTF-8 sequence that starts with the high byte s[i];
+// 0 when the byte starts none (overlong forms and surrogates included).
+size_t ValidSequenceLength(const char* s, size_t n, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra;
+    char32_t cp;
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else return 0;
+    if (i + extra >= n) return 0;
+    for (size_t k = 1; k <= extra; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+        (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+struct Utf8Survey {
+    size_t invalidBytes = 0;
+    bool multiByte = false;  // at least one valid sequence of two or more bytes
+};
+
+// Walks the text from `i` as UTF-8: a byte that starts no valid sequence is
+// one invalid byte, and reading goes on at the next byte.
+Utf8Survey SurveyUtf8(const char* s, size_t n, size_t i) {
+    Utf8Survey survey;
     while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
+        if (!(static_cast<unsigned char>(s[i]) & 0x80)) {
             i = NextHighByte(s, n, i);
             continue;
         }
-        size_t extra;
-        char32_t cp;
-        if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
-        else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
-        else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
-        else return false;
-        if (i + extra >= n) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
+        if (const size_t length = ValidSequenceLength(s, n, i)) {
+            survey.multiByte = true;
+            i += length;
+        } else {
+            ++survey.invalidBytes;
+            ++i;
         }
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-            (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
     }
-    return true;
+    return survey;
+}
+
+// Each invalid byte becomes U+FFFD, walking exactly as SurveyUtf8 does. The
+// text is first moved to the end of the grown buffer and then written forwards
+// from its start: a replacement adds two bytes, so the writing never overtakes
+// the reading and a large file is never held twice.
+void ReplaceInvalidUtf8(Text& t, size_t firstHigh, size_t invalidBytes) {
+    const size_t growth = 2 * invalidBytes;
+    const size_t end = t.size + growth;
+    char* buffer = static_cast<char*>(std::realloc(t.data.get(), end));
+    if (!buffer) throw std::bad_alloc();
+    t.data.release();
+    t.data.reset(buffer);
+    std::memmove(buffer + firstHigh + growth, buffer + firstHigh, t.size - firstHigh);
+    size_t in = firstHigh + growth;
+    size_t out = firstHigh;
+    while (in < end) {
+        size_t length;
+        if (!(static_cast<unsigned char>(buffer[in]) & 0x80)) length = NextHighByte(buffer, end, in) - in;
+        else length = ValidSequenceLength(buffer, end, in);
+        if (length) {
+            std::memmove(buffer + out, buffer + in, length);
+            out += length;
+            in += length;
+        } else {
+            buffer[out++] = '\xEF';
+            buffer[out++] = '\xBF';
+            buffer[out++] = '\xBD';
+            ++in;
+        }
+    }
+    t.size = end;
 }
 
 // The encoding named in the XML declaration, lower case; empty when none.
@@ -242,85 +296,341 @@ Text FromUtf16(const char* p, size_t n, bool bigEndian) {
     return FromQString(decoder(QByteArrayView(p, static_cast<qsizetype>(n))));
 }
 
-// Turns the file's bytes into UTF-8 without byte-order mark.
-void Decode(Text& t) {
+// Turns the file's bytes into UTF-8 without byte-order mark. Returns how many
+// invalid UTF-8 bytes became U+FFFD.
+size_t Decode(Text& t) {
     const char* s = t.data.get();
     const size_t n = t.size;
     const auto b = [&](size_t i) { return i < n ? static_cast<unsigned char>(s[i]) : 0x100u; };
     if (b(0) == 0xEF && b(1) == 0xBB && b(2) == 0xBF) {
         std::memmove(t.data.get(), s + 3, n - 3);
         t.size -= 3;
-        return;
+        return 0;
     }
-    if (b(0) == 0xFF && b(1) == 0xFE) { t = FromUtf16(s + 2, n - 2, false); return; }
-    if (b(0) == 0xFE && b(1) == 0xFF) { t = FromUtf16(s + 2, n - 2, true); return; }
-    if (b(0) == 0x00 && b(1) == '<') { t = FromUtf16(s, n, true); return; }
-    if (b(0) == '<' && b(1) == 0x00) { t = FromUtf16(s, n, false); return; }
+    if (b(0) == 0xFF && b(1) == 0xFE) { t = FromUtf16(s + 2, n - 2, false); return 0; }
+    if (b(0) == 0xFE && b(1) == 0xFF) { t = FromUtf16(s + 2, n - 2, true); return 0; }
+    if (b(0) == 0x00 && b(1) == '<') { t = FromUtf16(s, n, true); return 0; }
+    if (b(0) == '<' && b(1) == 0x00) { t = FromUtf16(s, n, false); return 0; }
 
     const size_t high = NextHighByte(s, n, 0);
-    if (high == n) return;  // plain ASCII reads the same in every 8-bit encoding
+    if (high == n) return 0;  // plain ASCII reads the same in every 8-bit encoding
 
     const std::string declared = DeclaredEncoding(s, n);
-    if (IsCp1252Family(declared)) return Cp1252InPlace(t, high);
+    if (IsCp1252Family(declared)) {
+        Cp1252InPlace(t, high);
+        return 0;
+    }
     if (!declared.empty() && declared != "utf-8" && declared != "utf8") {
         QStringDecoder decoder(declared.c_str());
         if (decoder.isValid()) {
             const QString text = decoder(QByteArrayView(s, static_cast<qsizetype>(n)));
-            if (!decoder.hasError()) { t = FromQString(text); return; }
+            if (!decoder.hasError()) { t = FromQString(text); return 0; }
         }
     }
     // Declared (or taken as) UTF-8. Exporters that forget the declaration write
-    // the Windows code page; such bytes are no valid UTF-8 and read as 1252.
-    if (!IsValidUtf8From(s, n, high)) Cp1252InPlace(t, high);
+    // the Windows code page: without a single valid multi-byte sequence the
+    // file reads as 1252. A UTF-8 file with a few damaged bytes stays UTF-8,
+    // or one bad byte would garble every accent in it.
+    const Utf8Survey survey = SurveyUtf8(s, n, high);
+    if (survey.invalidBytes == 0) return 0;
+    if (!survey.multiByte) {
+        Cp1252InPlace(t, high);
+        return 0;
+    }
+    ReplaceInvalidUtf8(t, high, survey.invalidBytes);
+    return survey.invalidBytes;
+}
+
+// ---------------------------------------------------------------------------
+// Characters XML never allows. The parser turns "&#0;" into a string end and
+// lets raw control characters through, so the text is looked over first.
+
+bool IsXmlCharacter(uint32_t cp) {
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+bool IsForbiddenControl(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n' && c != '\r'; }
+
+// Offset of the first raw control character other than TAB, LF and CR; n when none.
+size_t FirstForbiddenControl(const char* s, size_t n) {
+    // Eight bytes at a time: this runs over every byte of files of hundreds of
+    // megabytes. The test is true for any word holding a byte below 0x20 (and
+    // now and then for one that does not); those words are looked at bytewise.
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        if (!((w - 0x2020202020202020ull) & ~w & 0x8080808080808080ull)) continue;
+        for (size_t k = i; k < i + 8; ++k)
+            if (IsForbiddenControl(static_cast<unsigned char>(s[k]))) return k;
+    }
+    for (; i < n; ++i)
+        if (IsForbiddenControl(static_cast<unsigned char>(s[i]))) return i;
+    return n;
+}
+
+// The code point of the reference "&#...;" at s[at], read as the parser reads
+// it; nullopt when the parser keeps the text as it stands (no digits, no ';').
+// Values past Unicode are held at 0x110000, which is no character either.
+std::optional<uint32_t> CharacterReference(const char* s, size_t n, size_t at) {
+    size_t i = at + 2;
+    const bool hex = i < n && s[i] == 'x';
+    if (hex) ++i;
+    uint32_t value = 0;
+    bool digits = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        const char lower = static_cast<char>(c | 0x20);
+        uint32_t digit;
+        if (c >= '0' && c <= '9') digit = static_cast<uint32_t>(c - '0');
+        else if (hex && lower >= 'a' && lower <= 'f') digit = static_cast<uint32_t>(lower - 'a' + 10);
+        else if (c == ';' && digits) return value;
+        else return std::nullopt;
+        digits = true;
+        value = std::min<uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    return std::nullopt;
+}
+
+// Whether offsets, asked in rising order, lie inside a comment, a CDATA
+// section or a processing instruction, where "&#0;" is plain text.
+class LiteralSections {
+public:
+    explicit LiteralSections(std::string_view text) : text_(text) {}
+
+    bool Contains(size_t at) {
+        for (;;) {
+            if (at < sectionEnd_) return at >= sectionStart_;
+            const size_t open = text_.find('<', std::max(next_, sectionEnd_));
+            if (open == std::string_view::npos || open > at) return false;
+            const std::string_view rest = text_.substr(open);
+            std::string_view close;
+            if (rest.starts_with("<!--")) close = "-->";
+            else if (rest.starts_with("<![CDATA[")) close = "]]>";
+            else if (rest.starts_with("<?")) close = "?>";
+            next_ = open + 1;
+            if (close.empty()) continue;
+            const size_t end = text_.find(close, open + 2);
+            sectionStart_ = open;
+            sectionEnd_ = end == std::string_view::npos ? text_.size() : end + close.size();
+        }
+    }
+
+private:
+    std::string_view text_;
+    size_t next_ = 0;  // where to look for the next '<'
+    size_t sectionStart_ = 0, sectionEnd_ = 0;
+};
+
+// Line and column (in characters) of a byte offset, both from 1. CR LF, LF
+// and a lone CR each end a line, as XML reads them.
+std::pair<long long, long long> LineAndColumn(const char* s, size_t n, size_t offset) {
+    offset = std::min(offset, n);
+    long long line = 1;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < offset; ++i) {
+        if (s[i] == '\n' || (s[i] == '\r' && (i + 1 >= n || s[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    long long column = 1;
+    for (size_t i = lineStart; i < offset; ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) ++column;
+    return {line, column};
+}
+
+CufReading Refused(CufProblem problem) {
+    CufReading reading;
+    reading.problem = problem;
+    return reading;
+}
+
+CufReading NotWellFormedAt(const char* s, size_t n, size_t offset) {
+    CufReading reading = Refused(CufProblem::NotWellFormed);
+    std::tie(reading.line, reading.column) = LineAndColumn(s, n, offset);
+    return reading;
+}
+
+// Where text after the document element starts: just past the last '>'.
+size_t TrailingTextStart(const char* s, size_t first, size_t last) {
+    for (size_t i = last; i > first; --i)
+        if (s[i - 1] == '>') return i;
+    return first;
+}
+
+// The whole file, or nullopt with what kept it from being read.
+std::optional<Text> ReadWholeFile(const QString& path, CufProblem* problem) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        *problem = CufProblem::Missing;
+        return std::nullopt;
+    }
+    // A pipe or a device could keep the window waiting for ever.
+    if (!info.isFile()) {
+        *problem = CufProblem::NotAFile;
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = info.isReadable() ? CufProblem::Unreadable : CufProblem::NoAccess;
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (size <= 0) {
+        *problem = CufProblem::Empty;
+        return std::nullopt;
+    }
+    Text text = Allocate(static_cast<size_t>(size));
+    if (file.read(text.data.get(), size) != size) {
+        *problem = CufProblem::Unreadable;
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
 
-std::string DecodeToUtf8(std::string bytes) {
+std::string DecodeToUtf8(std::string bytes, size_t* replacedBytes) {
     Text t = CopyBytes(bytes.data(), bytes.size());
-    Decode(t);
+    const size_t replaced = Decode(t);
+    if (replacedBytes) *replacedBytes = replaced;
     return std::string(t.data.get(), t.size);
 }
 
-std::shared_ptr<CufDocument> CufDocument::Parse(Text text) {
-    Decode(text);
-    auto doc = std::make_shared<CufDocument>();
-    doc->text_ = std::move(text);
-    char* s = doc->text_.data.get();
-    const size_t n = doc->text_.size;
+std::optional<size_t> FindForbiddenCharacter(std::string_view utf8) {
+    const char* s = utf8.data();
+    const size_t n = utf8.size();
+    const size_t control = FirstForbiddenControl(s, n);
+    LiteralSections literal(utf8);
+    for (const void* hit = std::memchr(s, '&', control); hit;) {
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - s);
+        if (at + 1 < n && s[at + 1] == '#') {
+            const std::optional<uint32_t> cp = CharacterReference(s, n, at);
+            if (cp && !IsXmlCharacter(*cp) && !literal.Contains(at)) return at;
+        }
+        hit = std::memchr(s + at + 1, '&', control - at - 1);
+    }
+    if (control < n) return control;
+    return std::nullopt;
+}
+
+CufReading CufDocument::Parse(Text text, const std::function<std::optional<Text>()>& again) {
+    const size_t replaced = Decode(text);
+    const char* s = text.data.get();
+    const size_t n = text.size;
     // The parser passes over text outside the document element; a well-formed
     // file starts and ends with markup.
     size_t first = 0, last = n;
     while (first < n && std::strchr(" \t\r\n", s[first]) && s[first]) ++first;
     while (last > first && std::strchr(" \t\r\n", s[last - 1]) && s[last - 1]) --last;
-    if (first == last || s[first] != '<' || s[last - 1] != '>') return nullptr;
+    if (first == last) return Refused(CufProblem::Empty);
+    if (s[first] != '<') return NotWellFormedAt(s, n, first);
+    if (const std::optional<size_t> bad = FindForbiddenCharacter(std::string_view(s, n)))
+        return NotWellFormedAt(s, n, *bad);
+    if (s[last - 1] != '>') return NotWellFormedAt(s, n, TrailingTextStart(s, first, last));
+
+    auto doc = std::make_shared<CufDocument>();
+    doc->text_ = std::move(text);
+    doc->replacedBytes_ = replaced;
     // No DOCTYPE node, no entity expansion (only the five predefined entities
     // and character references are known), nothing is ever fetched.
     const unsigned options = pugi::parse_default & ~pugi::parse_doctype;
-    const pugi::xml_parse_result result = doc->doc_.load_buffer_inplace(s, n, options, pugi::encoding_utf8);
-    if (!result) return nullptr;
-    int elements = 0;
-    for (pugi::xml_node c = doc->doc_.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element) ++elements;
-        else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) return nullptr;
+    const pugi::xml_parse_result result =
+        doc->doc_.load_buffer_inplace(doc->text_.data.get(), n, options, pugi::encoding_utf8);
+    std::optional<size_t> fault;
+    if (!result) {
+        fault = static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0));
+    } else {
+        int elements = 0;
+        for (pugi::xml_node c = doc->doc_.first_child(); c && !fault; c = c.next_sibling()) {
+            const bool element = c.type() == pugi::node_element;
+            if (element) ++elements;
+            if ((element && elements > 1) || c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+                // An element's offset is that of its name, just past the '<'.
+                const ptrdiff_t at = c.offset_debug() - (element ? 1 : 0);
+                fault = at >= 0 ? static_cast<size_t>(at) : last;
+            }
+        }
+        if (!fault && elements == 0) fault = last;
     }
-    if (elements != 1) return nullptr;
-    return doc;
+    if (!fault) return CufReading{doc, CufProblem::None, 0, 0, {}};
+
+    // The parser has written into the text; the place is counted on a fresh copy.
+    doc.reset();
+    std::optional<Text> fresh = again ? again() : std::nullopt;
+    if (!fresh) return Refused(CufProblem::NotWellFormed);
+    Decode(*fresh);
+    return NotWellFormedAt(fresh->data.get(), fresh->size, *fault);
+}
+
+CufReading CufDocument::ReadBytes(std::string bytes) {
+    return Parse(CopyBytes(bytes.data(), bytes.size()),
+                 [&bytes]() -> std::optional<Text> { return CopyBytes(bytes.data(), bytes.size()); });
+}
+
+CufReading CufDocument::Read(const QString& path) {
+    CufProblem problem = CufProblem::None;
+    std::optional<Text> text = ReadWholeFile(path, &problem);
+    if (!text) return Refused(problem);
+    return Parse(std::move(*text), [&path]() {
+        CufProblem ignored;
+        return ReadWholeFile(path, &ignored);
+    });
 }
 
 std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {
-    return Parse(CopyBytes(bytes.data(), bytes.size()));
+    return ReadBytes(std::move(bytes)).document;
 }
 
 std::shared_ptr<CufDocument> CufDocument::Load(const QString& path) {
-    if (path.isEmpty()) return nullptr;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    const qint64 size = file.size();
-    if (size <= 0) return nullptr;
-    Text text = Allocate(static_cast<size_t>(size));
-    if (file.read(text.data.get(), size) != size) return nullptr;
-    return Parse(std::move(text));
+    return Read(path).document;
+}
+
+CufReading ReadCufFile(const QString& path) {
+    CufReading reading = CufDocument::Read(path);
+    if (reading.document && !GetCufRoot(*reading.document)) {
+        reading.problem = CufProblem::NotCuf;
+        reading.rootName = reading.document->Xml().document_element().name();
+        reading.document.reset();
+    }
+    return reading;
+}
+
+QString RefusalReason(const CufReading& reading) {
+    switch (reading.problem) {
+    case CufProblem::None: return {};
+    case CufProblem::Missing: return QStringLiteral("Het bestand bestaat niet.");
+    case CufProblem::NoAccess: return QStringLiteral("Het bestand kan niet worden gelezen: geen toegang.");
+    case CufProblem::NotAFile: return QStringLiteral("Het bestand kan niet worden gelezen: het is geen gewoon bestand.");
+    case CufProblem::Unreadable: return QStringLiteral("Het bestand kan niet worden gelezen.");
+    case CufProblem::Empty: return QStringLiteral("Het bestand is leeg.");
+    case CufProblem::NotWellFormed:
+        if (reading.line <= 0) return QStringLiteral("Het bestand is geen geldige XML.");
+        return QStringLiteral("Het bestand is geen geldige XML: regel %1, kolom %2.").arg(reading.line).arg(reading.column);
+    case CufProblem::NotCuf: {
+        // A name of any length may stand in a file; the message stays one line.
+        constexpr qsizetype kLongest = 60;
+        QString name = QString::fromUtf8(reading.rootName);
+        if (name.size() > kLongest) name = name.left(kLongest) + QStringLiteral("…");
+        return QStringLiteral("Het hoofdelement heet %1 in plaats van CUF.").arg(name);
+    }
+    }
+    return {};
+}
+
+QString RefusalMessage(const CufReading& reading) {
+    const QString reason = RefusalReason(reading);
+    const QString message = QString::fromUtf8(kCufRefusal);
+    return reason.isEmpty() ? message : message + QLatin1Char('\n') + reason;
+}
+
+QString ReplacedBytesNote(size_t replacedBytes) {
+    if (replacedBytes == 0) return {};
+    if (replacedBytes == 1) return QStringLiteral("Let op: 1 ongeldig teken in het bestand is vervangen door \uFFFD.");
+    return QStringLiteral("Let op: %1 ongeldige tekens in het bestand zijn vervangen door \uFFFD.")
+        .arg(static_cast<qulonglong>(replacedBytes));
 }
 
 std::optional<IXMLCUF> GetCufRoot(CufDocument& document) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <pugixml.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,41 @@ public:
 
 #undef RAMIQO_CUF_ATTR
 
+class CufDocument;
+
+// Why a file cannot be used as an estimate.
+enum class CufProblem {
+    None,
+    Missing,        // no such file
+    NoAccess,       // not allowed to read it
+    NotAFile,       // a folder, a device, a pipe...
+    Unreadable,     // reading failed half-way
+    Empty,          // nothing but white space
+    NotWellFormed,  // not XML; line and column say where
+    NotCuf,         // well-formed, but the document element is not CUF
+};
+
+// The outcome of reading a file: the document, or what is wrong with it.
+struct CufReading {
+    std::shared_ptr<CufDocument> document;  // null unless problem is None
+    CufProblem problem = CufProblem::None;
+    long long line = 0;    // NotWellFormed: where the fault lies, both counted from 1,
+    long long column = 0;  // the column in characters
+    std::string rootName;  // NotCuf: the document element's name as written (UTF-8)
+};
+
+// The file as an estimate: well-formed XML whose document element is CUF.
+CufReading ReadCufFile(const QString& path);
+
+// The Dutch sentence that tells the user why the file was refused.
+QString RefusalReason(const CufReading& reading);
+
+// What a refused file shows: the one message of every refusal, then the reason.
+QString RefusalMessage(const CufReading& reading);
+
+// The note for the status bar when invalid UTF-8 bytes were replaced; empty when none.
+QString ReplacedBytesNote(size_t replacedBytes);
+
 // An open, well-formed XML document. Text is held as UTF-8 whatever the file's
 // encoding; DTDs are skipped and no entity is ever expanded or fetched.
 class CufDocument {
@@ -123,6 +159,13 @@ public:
     // nullptr when the file is missing, unreadable, empty or not well-formed.
     static std::shared_ptr<CufDocument> Load(const QString& path);
     static std::shared_ptr<CufDocument> FromBytes(std::string bytes);
+    // As Load and FromBytes, saying what is wrong when there is no document.
+    // The document element is not looked at here.
+    static CufReading Read(const QString& path);
+    static CufReading ReadBytes(std::string bytes);
+
+    // How many bytes of a UTF-8 file were no valid UTF-8 and now read as U+FFFD.
+    size_t ReplacedBytes() const { return replacedBytes_; }
 
     pugi::xml_document& Xml() { return doc_; }
     const pugi::xml_document& Xml() const { return doc_; }
@@ -141,17 +184,29 @@ public:
     };
 
 private:
-    static std::shared_ptr<CufDocument> Parse(Text text);
+    // `again` gives the file's bytes once more: the parser writes into the text,
+    // so the place of a fault is counted on a fresh copy.
+    static CufReading Parse(Text text, const std::function<std::optional<Text>()>& again);
 
     Text text_;
     pugi::xml_document doc_;
+    size_t replacedBytes_ = 0;
 };
 
 // The document element as the typed root; nullopt unless its local name is CUF.
 std::optional<IXMLCUF> GetCufRoot(CufDocument& document);
 
 // The file's bytes as UTF-8: byte-order marks, UTF-16 and the declared 8-bit
-// encodings (Windows-1252, ISO-8859-1, ...) are converted. Exposed for tests.
-std::string DecodeToUtf8(std::string bytes);
+// encodings (Windows-1252, ISO-8859-1, ...) are converted. A file taken as
+// UTF-8 that holds valid multi-byte sequences keeps them, and each invalid
+// byte becomes U+FFFD (counted in *replacedBytes); one without any is read as
+// Windows-1252. Exposed for tests.
+std::string DecodeToUtf8(std::string bytes, size_t* replacedBytes = nullptr);
+
+// The first character that is never allowed in an XML document: a raw control
+// character other than TAB, LF and CR, or a character reference to one (such
+// as &#0;) outside comments, CDATA sections and processing instructions.
+// Returns its byte offset in the UTF-8 text, or nullopt when there is none.
+std::optional<size_t> FindForbiddenCharacter(std::string_view utf8);
 
 }  // namespace ramiqo

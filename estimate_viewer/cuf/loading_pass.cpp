@@ -196,11 +196,13 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     _ProjectInfo = stProjectInfo{};
     ui.SetStatusText(QString::fromUtf8(kStatusBusy));
 
-    std::shared_ptr<CufDocument> document = CufDocument::Load(_XMLFile);
+    const CufReading reading = ReadCufFile(_XMLFile);
+    std::shared_ptr<CufDocument> document = reading.document;
     std::optional<IXMLCUF> root = document ? GetCufRoot(*document) : std::nullopt;
     if (!root) {
         ui.CloseWaitWindow();
-        ui.ShowRefusal(QString::fromUtf8(kCufRefusal));
+        if (display) ui.ShowReadingNote(QString());
+        ui.ShowRefusal(RefusalMessage(reading));
         ui.SetMainWindowEnabled(true);
         ui.SetStatusText(QString::fromUtf8(kStatusSelect));
         _XMLFile.clear();
@@ -279,6 +281,7 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     ui.SetMainWindowEnabled(true);
     ui.SetStatusText(QString::fromUtf8(kStatusReady));
     ui.PassFinished(summary);
+    ui.ShowReadingNote(ReplacedBytesNote(_CufDocument->ReplacedBytes()));
     ui.Repaint();
     return true;
 }

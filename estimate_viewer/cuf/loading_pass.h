@@ -62,8 +62,12 @@ public:
     virtual void CloseWaitWindow() {}
     virtual void SetMainWindowEnabled(bool /*enabled*/) {}
     virtual void SetStatusText(const QString& /*text*/) {}  // status panel 0, repainted
-    // The refusal message box; the pass waits until it returns.
+    // The refusal message box; the pass waits until it returns. The first line
+    // is kCufRefusal, the second says why.
     virtual void ShowRefusal(const QString& /*message*/) {}
+    // A remark on how the file was read (invalid UTF-8 bytes replaced), for the
+    // status bar after a display pass; empty when there is none.
+    virtual void ShowReadingNote(const QString& /*note*/) {}
     virtual void SetExportButtonsEnabled(bool /*enabled*/) {}  // Button8, Button5
     virtual void SetLoadingPanelVisible(bool /*visible*/) {}   // Panel3
     virtual void SetFileNameText(const QString& /*text*/) {}   // Edit1

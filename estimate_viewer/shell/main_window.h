@@ -222,6 +222,7 @@ private:
     void SetMainWindowEnabled(bool enabled) override;
     void SetStatusText(const QString& text) override;
     void ShowRefusal(const QString& message) override;
+    void ShowReadingNote(const QString& note) override;
     void SetExportButtonsEnabled(bool enabled) override;
     void SetLoadingPanelVisible(bool visible) override;
     void SetFileNameText(const QString& text) override;

@@ -89,6 +89,12 @@ void TMainForm::ShowRefusal(const QString& message)
     common::ShowInformation(this, message);
 }
 
+void TMainForm::ShowReadingNote(const QString& note)
+{
+    // The middle panel, so the ready text in the first one stays as it is.
+    SetStatusText(1, note);
+}
+
 void TMainForm::SetExportButtonsEnabled(bool enabled)
 {
     Button8->setEnabled(enabled);

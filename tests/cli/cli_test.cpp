@@ -74,26 +74,74 @@ TEST(Cli, LevelsListsLevelListRowsAndElementFlag) {
 
 struct RefusalCase {
     const char* name;
-    std::string bytes;  // empty name below: no file at all
+    std::string bytes;  // empty: no file at all
+    const char* reason;
 };
 
 class CliRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(CliRefusal, PrintsTheMessageAndExitsWithTwo) {
+TEST_P(CliRefusal, PrintsTheMessageAndTheReasonAndExitsWithTwo) {
     ScratchFiles files;
     const QString path = GetParam().bytes.empty() ? files.Path("ontbreekt.xml") : files.Write(GetParam().bytes);
     for (const char* command : {"tree", "levels"}) {
         const CliRun r = Cli({command, path});
         EXPECT_EQ(r.status, 2) << command;
-        EXPECT_EQ(r.err, "Xml-bestand is geen correct Cuf bestand\n") << command;
+        EXPECT_EQ(r.err, std::string("Xml-bestand is geen correct Cuf bestand\n") + GetParam().reason + "\n") << command;
         EXPECT_EQ(r.out, "") << command;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, CliRefusal,
-                         ::testing::Values(RefusalCase{"missing", ""}, RefusalCase{"other_root", "<BEGROTING/>"},
-                                           RefusalCase{"broken", "<CUF><BEGROTING></CUF>"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliRefusal,
+    ::testing::Values(RefusalCase{"missing", "", "Het bestand bestaat niet."},
+                      RefusalCase{"other_root", "<BEGROTING/>", "Het hoofdelement heet BEGROTING in plaats van CUF."},
+                      RefusalCase{"broken", "<CUF>\n<BEGROTING></CUF>", "Het bestand is geen geldige XML: regel 2, kolom 14."},
+                      RefusalCase{"nul_reference", "<CUF>\n<BEGROTING OMSCHRIJVING=\"voor&#0;achter\"/></CUF>",
+                                  "Het bestand is geen geldige XML: regel 2, kolom 30."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers on the command line are checked against what they can mean before
+// anything is computed with them.
+struct NumberCase {
+    const char* name;
+    QStringList args;  // FILE stands for a readable estimate
+    int status;
+    const char* err;
+};
+
+class CliNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(CliNumbers, OutOfRangeIsRefusedInDutch) {
+    ScratchFiles files;
+    QStringList args = GetParam().args;
+    args.replaceInStrings(QStringLiteral("FILE"), files.Write(kEstimate));
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), GetParam().err);
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CliNumbers,
+    ::testing::Values(
+        NumberCase{"chapters_smallest_int", {"tree", "FILE", "--chapters", "-2147483648"}, 2,
+                   "--chapters verwacht een getal van 1 tot en met 5, niet -2147483648\n"},
+        NumberCase{"chapters_zero", {"tree", "FILE", "--chapters=0"}, 2,
+                   "--chapters verwacht een getal van 1 tot en met 5, niet 0\n"},
+        NumberCase{"chapters_six", {"tree", "FILE", "--chapters", "6"}, 2,
+                   "--chapters verwacht een getal van 1 tot en met 5, niet 6\n"},
+        NumberCase{"chapters_past_long_long", {"tree", "FILE", "--chapters", "99999999999999999999"}, 2,
+                   "--chapters verwacht een getal van 1 tot en met 5, niet 99999999999999999999\n"},
+        NumberCase{"chapters_not_a_number", {"tree", "FILE", "--chapters", "2x"}, 1, "--chapters verwacht een getal\n"},
+        NumberCase{"detail_negative", {"detail", "FILE", "-1"}, 2,
+                   "het knoopnummer moet een getal vanaf 0 zijn, niet -1\n"},
+        NumberCase{"detail_past_int", {"detail", "FILE", "4294967296"}, 2,
+                   "het knoopnummer moet een getal vanaf 0 zijn, niet 4294967296\n"},
+        NumberCase{"basket_smallest_int", {"basket", "FILE", "1", "-2147483648"}, 2,
+                   "het knoopnummer moet een getal vanaf 0 zijn, niet -2147483648\n"},
+        NumberCase{"bouwdeel_past_int", {"bouwdeel", "FILE", "2147483648"}, 2,
+                   "het knoopnummer moet een getal vanaf 0 zijn, niet 2147483648\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Cli, WrongCallsExitWithOne) {
     EXPECT_EQ(Cli({}).status, 1);

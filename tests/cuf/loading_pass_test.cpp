@@ -287,7 +287,9 @@ TEST(LoadingPass, RefusedFileLeavesNoCurrentFileAndAUsableWindow) {
     Recorder rec;
     EXPECT_FALSE(s.LoadXML(false, nullptr, &rec));
     EXPECT_EQ(rec.calls, (Strings{"buttons off", "panel on", "wait Moment, inlezen CUF ....", "disable",
-                                  "status Moment.....", "close wait", "refuse Xml-bestand is geen correct Cuf bestand",
+                                  "status Moment.....", "close wait",
+                                  "refuse Xml-bestand is geen correct Cuf bestand\n"
+                                  "Het hoofdelement heet BEGROTING in plaats van CUF.",
                                   "enable", "status Selecteer een CUF begroting", "file []", "panel off"}));
     EXPECT_TRUE(s._XMLFile.isEmpty());
     EXPECT_TRUE(s.LineTree().IsEmpty());
@@ -314,6 +316,21 @@ TEST(LoadingPass, DisplayPassEndsWithTheWindowReady) {
     ASSERT_TRUE(s.LoadXML(false, nullptr, &rec));
     EXPECT_EQ(Strings(rec.calls.end() - 5, rec.calls.end()),
               (Strings{"buttons on", "panel off", "close wait", "enable", "status  CUF begroting is gereed"}));
+}
+
+// The status-bar note says when invalid UTF-8 bytes were replaced; the next file clears it.
+TEST(LoadingPass, ReadingNoteTellsOfReplacedBytes) {
+    struct Notes : LoadingObserver {
+        Strings notes;
+        void ShowReadingNote(const QString& note) override { notes.push_back(note.toStdString()); }
+    } seen;
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9 \xFF\"/>"));
+    ASSERT_TRUE(s.LoadXML(false, nullptr, &seen));
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9\"/>"), "goed.xml");
+    ASSERT_TRUE(s.LoadXML(false, nullptr, &seen));
+    EXPECT_EQ(seen.notes, (Strings{"Let op: 1 ongeldig teken in het bestand is vervangen door \xEF\xBF\xBD.", ""}));
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
 namespace ramiqo {
 namespace {
 
@@ -136,6 +141,184 @@ TEST(HostileFiles, DeepNestingIsReadWithoutTrouble) {
     // Every bundling is a row, however deep; the levels stop at five.
     EXPECT_EQ(session->_BouwdeelLevel, 5);
     EXPECT_EQ(session->_MaxNodeLines, 3 + 200000);
+}
+
+// A file that is not well-formed is refused with the place of the first fault.
+struct FaultCase {
+    const char* name;
+    std::string bytes;
+    long long line;
+    long long column;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class NotWellFormed : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(NotWellFormed, IsRefusedAtLineAndColumn) {
+    const CufReading reading = CufDocument::ReadBytes(GetParam().bytes);
+    EXPECT_EQ(reading.document, nullptr);
+    EXPECT_EQ(reading.problem, CufProblem::NotWellFormed);
+    EXPECT_EQ(reading.line, GetParam().line);
+    EXPECT_EQ(reading.column, GetParam().column);
+}
+
+const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<CUF>\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotWellFormed,
+    ::testing::Values(
+        // The parser would cut the text at the reference: "voor" instead of refusing.
+        FaultCase{"nul_reference_in_attribute", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"voor&#0;achter\"/></CUF>", 3, 35},
+        FaultCase{"nul_reference_in_text", kHead + "<BEGROTING>voor&#x0;achter</BEGROTING></CUF>", 3, 16},
+        FaultCase{"control_reference", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"&#1;\"/></CUF>", 3, 31},
+        FaultCase{"surrogate_reference", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"&#xD800;\"/></CUF>", 3, 31},
+        FaultCase{"noncharacter_reference", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"&#xFFFE;\"/></CUF>", 3, 31},
+        FaultCase{"reference_past_unicode", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"&#x110000;\"/></CUF>", 3, 31},
+        // 2^32 would wrap around to 0 in a 32-bit reading.
+        FaultCase{"reference_that_wraps", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"&#4294967296;\"/></CUF>", 3, 31},
+        FaultCase{"raw_control_in_attribute", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"a\x01z\"/></CUF>", 3, 32},
+        FaultCase{"raw_nul_in_text", kHead + "<BEGROTING>a" + std::string(1, '\0') + "z</BEGROTING></CUF>", 3, 13},
+        FaultCase{"raw_control_in_comment", kHead + "<!-- \x1B -->\n<BEGROTING/></CUF>", 3, 6},
+        // Columns count characters, not bytes; CR LF ends a line once.
+        FaultCase{"column_in_characters", kHead + "<PROJECTGEGEVENS PROJECTNAAM=\"\xC3\xA9\xC3\xA9&#0;\"/></CUF>", 3, 33},
+        FaultCase{"crlf_lines", "<CUF>\r\n<BEGROTING>\r\n\x02</BEGROTING></CUF>", 3, 1},
+        FaultCase{"windows_1252", "<?xml version=\"1.0\" encoding=\"Windows-1252\"?><CUF\n\xE9=\"\x80&#0;\"/>", 2, 5},
+        FaultCase{"text_before_root", "\n  CUF begroting", 2, 3},
+        FaultCase{"text_after_root", "<CUF/>tekst", 1, 7},
+        FaultCase{"second_root", "<CUF/>\n<CUF/>", 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Character references XML allows, and "&#0;" where it is plain text, still read.
+struct AllowedCase {
+    const char* name;
+    std::string bytes;
+    const char* projectName;  // PROJECTNAAM as read, UTF-8
+};
+
+void PrintTo(const AllowedCase& c, std::ostream* os) { *os << c.name; }
+
+class AllowedCharacters : public ::testing::TestWithParam<AllowedCase> {};
+
+TEST_P(AllowedCharacters, AreRead) {
+    const CufReading reading = CufDocument::ReadBytes(GetParam().bytes);
+    ASSERT_NE(reading.document, nullptr) << RefusalReason(reading).toStdString();
+    EXPECT_EQ(GetCufRoot(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM().toStdString(), GetParam().projectName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AllowedCharacters,
+    ::testing::Values(
+        AllowedCase{"tab_lf_cr_references", "<CUF><PROJECTGEGEVENS PROJECTNAAM=\"a&#9;b&#10;c&#xD;d\"/></CUF>",
+                    "a\tb\nc\rd"},
+        AllowedCase{"euro_and_astral", "<CUF><PROJECTGEGEVENS PROJECTNAAM=\"&#x20AC;&#128512;\"/></CUF>",
+                    "\xE2\x82\xAC\xF0\x9F\x98\x80"},
+        AllowedCase{"raw_tab_and_line_ends", "<CUF>\r\n\t<PROJECTGEGEVENS PROJECTNAAM=\"x\"/>\n</CUF>", "x"},
+        AllowedCase{"nul_reference_in_comment", "<CUF><!-- &#0; --><PROJECTGEGEVENS PROJECTNAAM=\"x\"/></CUF>", "x"},
+        AllowedCase{"nul_reference_in_cdata", "<CUF><![CDATA[&#0;]]><PROJECTGEGEVENS PROJECTNAAM=\"x\"/></CUF>", "x"},
+        AllowedCase{"nul_reference_in_instruction", "<?pi &#0;?><CUF><PROJECTGEGEVENS PROJECTNAAM=\"x\"/></CUF>", "x"},
+        // The parser keeps an incomplete reference as text.
+        AllowedCase{"incomplete_reference", "<CUF><PROJECTGEGEVENS PROJECTNAAM=\"&#; &#x;\"/></CUF>", "&#; &#x;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each way a file can be refused gets its own Dutch reason under the one message.
+struct ReasonCase {
+    const char* name;
+    std::optional<std::string> bytes;  // nullopt: no file at all
+    std::string reason;
+};
+
+void PrintTo(const ReasonCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalReasons : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(RefusalReasons, FollowTheMessage) {
+    ScratchFiles files;
+    const QString path = GetParam().bytes ? files.Write(*GetParam().bytes) : files.Path("bestaat-niet.xml");
+    const CufReading reading = ReadCufFile(path);
+    EXPECT_EQ(reading.document, nullptr);
+    EXPECT_EQ(RefusalMessage(reading).toStdString(),
+              std::string("Xml-bestand is geen correct Cuf bestand\n") + GetParam().reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RefusalReasons,
+    ::testing::Values(
+        ReasonCase{"missing", std::nullopt, "Het bestand bestaat niet."},
+        ReasonCase{"empty", "", "Het bestand is leeg."},
+        ReasonCase{"only_white_space", " \r\n\t", "Het bestand is leeg."},
+        ReasonCase{"broken", "<CUF>\n<BEGROTING>\n</CUF>", "Het bestand is geen geldige XML: regel 3, kolom 3."},
+        ReasonCase{"other_root", "<?xml version=\"1.0\"?>\n<PROJECT/>", "Het hoofdelement heet PROJECT in plaats van CUF."},
+        ReasonCase{"prefixed_other_root", "<p:cuf xmlns:p=\"urn:p\"/>", "Het hoofdelement heet p:cuf in plaats van CUF."},
+        ReasonCase{"long_root_name", "<" + std::string(200, 'X') + "/>",
+                   "Het hoofdelement heet " + std::string(60, 'X') + "\xE2\x80\xA6 in plaats van CUF."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RefusalReasons, FoldersAndPipesAreNotReadAsFiles) {
+    ScratchFiles files;
+    const QString pipe = files.Path("pijp.xml");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {files.Path(""), pipe}) {
+        // Opening a pipe for reading would wait for a writer for ever.
+        const CufReading reading = ReadCufFile(path);
+        EXPECT_EQ(reading.problem, CufProblem::NotAFile) << path.toStdString();
+        EXPECT_EQ(RefusalReason(reading), "Het bestand kan niet worden gelezen: het is geen gewoon bestand.");
+    }
+}
+
+TEST(RefusalReasons, FileWithoutReadPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "the super-user reads every file";
+    ScratchFiles files;
+    const QString path = files.Write("<CUF/>");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    EXPECT_EQ(RefusalReason(ReadCufFile(path)), "Het bestand kan niet worden gelezen: geen toegang.");
+}
+
+// A UTF-8 file with damaged bytes stays UTF-8; only a file without any valid
+// multi-byte sequence is the Windows code page.
+struct RepairCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+    size_t replaced;
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8Repair : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(Utf8Repair, ReplacesEachInvalidByte) {
+    size_t replaced = 99;
+    EXPECT_EQ(DecodeToUtf8(GetParam().bytes, &replaced), GetParam().expected);
+    EXPECT_EQ(replaced, GetParam().replaced);
+}
+
+const std::string kFffd = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Utf8Repair,
+    ::testing::Values(
+        RepairCase{"one_bad_byte_among_accents", "<a b=\"caf\xC3\xA9 \xFF na\xC3\xAF" "ef\"/>",
+                   "<a b=\"caf\xC3\xA9 " + kFffd + " na\xC3\xAF" "ef\"/>", 1},
+        RepairCase{"declared_utf8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xE2\x82\xAC\x80\x81\"/>",
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a b=\"\xE2\x82\xAC" + kFffd + kFffd + "\"/>", 2},
+        RepairCase{"overlong_form", "<a b=\"\xC3\xA9\xC0\x80\"/>", "<a b=\"\xC3\xA9" + kFffd + kFffd + "\"/>", 2},
+        RepairCase{"encoded_surrogate", "<a b=\"\xC3\xA9\xED\xA0\x80\"/>",
+                   "<a b=\"\xC3\xA9" + kFffd + kFffd + kFffd + "\"/>", 3},
+        RepairCase{"sequence_cut_at_the_end", "<a b=\"\xC3\xA9\"/>\xE2\x82", "<a b=\"\xC3\xA9\"/>" + kFffd + kFffd, 2},
+        RepairCase{"bad_byte_first", "\xFF<a b=\"\xC3\xA9\"/>", kFffd + "<a b=\"\xC3\xA9\"/>", 1},
+        RepairCase{"no_valid_sequence_is_1252", "<a b=\"caf\xE9 \x80\"/>", "<a b=\"caf\xC3\xA9 \xE2\x82\xAC\"/>", 0},
+        RepairCase{"valid_utf8_untouched", "<a b=\"\xC3\xA9\xF0\x9F\x98\x80\"/>", "<a b=\"\xC3\xA9\xF0\x9F\x98\x80\"/>", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Repair, DocumentCountsTheReplacedBytes) {
+    const CufReading reading = CufDocument::ReadBytes("<CUF><PROJECTGEGEVENS PROJECTNAAM=\"caf\xC3\xA9\xFF\"/></CUF>");
+    ASSERT_NE(reading.document, nullptr);
+    EXPECT_EQ(reading.document->ReplacedBytes(), 1u);
+    EXPECT_EQ(GetCufRoot(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM(), QString::fromUtf8("café\uFFFD"));
+    EXPECT_EQ(ReplacedBytesNote(1), QString::fromUtf8("Let op: 1 ongeldig teken in het bestand is vervangen door \uFFFD."));
+    EXPECT_EQ(ReplacedBytesNote(3), QString::fromUtf8("Let op: 3 ongeldige tekens in het bestand zijn vervangen door \uFFFD."));
+    EXPECT_EQ(ReplacedBytesNote(0), QString());
 }
 
 TEST(CufNode, AbsentAndEmptyAttributesDiffer) {

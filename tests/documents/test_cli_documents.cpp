@@ -45,7 +45,7 @@ TEST(CliDetail, PageOfANodeInTreeOrder)
     EXPECT_EQ(Cli({"detail", file, "x"}).status, 1);
     const CliRun refused = Cli({"detail", estimate.File(QStringLiteral("bestaat-niet.xml")), "0"});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "Xml-bestand is geen correct Cuf bestand\n");
+    EXPECT_EQ(refused.err, "Xml-bestand is geen correct Cuf bestand\nHet bestand bestaat niet.\n");
 }
 
 TEST(CliProject, WritesTheFilesAsTheNamedCallerDoes)

@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"ElementEstimateRefusesBouwdeel", kElementEstimate, {"bouwdeel", "1"}, 3, "", kElementWarning},
         CliCase{"ElementEstimateStillSearches", kElementEstimate, {"search", "element"}, 0,
                 "1 Element\nGeen resultaat\n", {}},
-        CliCase{"RefusedFile", "<GEEN/>", {"basket", "1"}, 2, "", "Xml-bestand is geen correct Cuf bestand\n"}),
+        CliCase{"RefusedFile", "<GEEN/>", {"basket", "1"}, 2, "",
+                "Xml-bestand is geen correct Cuf bestand\nHet hoofdelement heet GEEN in plaats van CUF.\n"}),
     [](const testing::TestParamInfo<CliCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

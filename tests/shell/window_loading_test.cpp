@@ -189,7 +189,8 @@ TEST_F(LoadingTest, RefusedFileLeavesNoFileAndAUsableWindow)
         w.Timer2Timer();
 
         ASSERT_EQ(dialogs.messages.size(), 1u);
-        EXPECT_EQ(dialogs.messages[0].text, "Xml-bestand is geen correct Cuf bestand");
+        EXPECT_TRUE(dialogs.messages[0].text.startsWith("Xml-bestand is geen correct Cuf bestand\nHet "))
+            << dialogs.messages[0].text.toStdString();
         EXPECT_TRUE(w._XMLFile.isEmpty());
         EXPECT_TRUE(w.Edit1->text().isEmpty());
         EXPECT_EQ(w.StatusText(0), "Selecteer een CUF begroting");

@@ -150,6 +150,54 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"prog", kV1200}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Local files the rules must not read: a device never ends, a huge file would hold up the start.
+struct UnfitCase {
+    const char* name;
+    QString control;  // {FILE} stands for the local file
+    QString path;     // empty: a 600 MB file of zeros
+};
+
+class UnfitLocalFile : public ::testing::TestWithParam<UnfitCase> {};
+
+TEST_P(UnfitLocalFile, OffersNothingWithoutReadingIt) {
+    QTemporaryDir dir;
+    QString path = GetParam().path;
+    if (path.isEmpty()) {
+        path = dir.filePath("groot");
+        QFile huge(path);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(600LL * 1024 * 1024));  // sparse: nothing is written
+    }
+    QString control = GetParam().control;
+    control.replace("{FILE}", path);
+    EXPECT_FALSE(common::DecideUpdate(control, common::FolderMarkers{}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnfitLocalFile,
+    ::testing::Values(UnfitCase{"checksum_of_a_device", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", "/dev/zero"},
+                      UnfitCase{"version_of_a_device", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", "/dev/zero"},
+                      UnfitCase{"checksum_of_a_huge_file", "[update]\nnewchecksum=5\nlocalversion={FILE}\n", ""},
+                      UnfitCase{"version_of_a_huge_file", "[update]\nnewversion=9.0\nlocalversion={FILE}\n", ""},
+                      UnfitCase{"device_in_the_file_list",
+                                "[update]\nunconditional=1\n[files]\ncount=1\n"
+                                "[file1]\nnewchecksum=5\nlocalversion={FILE}\n",
+                                "/dev/zero"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DecideDeadline, ARuleStillReadingWhenTheTimeIsUpOffersNothing) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("f"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("abc");
+    file.close();
+    common::FolderMarkers markers;
+    markers.app = dir.path();
+    const QString control = "[update]\nnewchecksum=294\nlocalversion={APP}\\f\n";  // differs: an offer
+    EXPECT_TRUE(common::DecideUpdate(control, markers, QDeadlineTimer(QDeadlineTimer::Forever)));
+    EXPECT_FALSE(common::DecideUpdate(control, markers, QDeadlineTimer(0)));
+}
+
 struct MarkerCase {
     QString value;
     QString expected;

@@ -60,6 +60,24 @@ TEST_F(UpdateCheck, NewerVersionOfferedAndControlFileKept) {
     EXPECT_TRUE(Log().isEmpty());
 }
 
+// The time limit holds for the whole check: here the rules would read 10,000 times a file of
+// 400 MB whose checksum matches (the first byte makes the sum 0, which counts as equal).
+TEST_F(UpdateCheck, TimeLimitCoversTheRulesAsWellAsTheDownload) {
+    QFile big(app.filePath("groot"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write("\x01");
+    ASSERT_TRUE(big.resize(400LL * 1024 * 1024));
+    big.close();
+    QByteArray control = "[update]\r\nunconditional=1\r\n[files]\r\ncount=10000\r\n";
+    for (int n = 1; n <= 10000; ++n)
+        control += "[file" + QByteArray::number(n) + "]\r\nnewchecksum=7\r\nlocalversion={APP}\\groot\r\n";
+    server.routes["/download/Ramiqo_update.INF"] = {200, control};
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(common::NewVersionAvailable(Check("/download/Ramiqo_update.INF")));
+    EXPECT_LT(clock.elapsed(), 10000);  // the limit is 2 s; reading everything takes minutes
+}
+
 TEST_F(UpdateCheck, SameVersionReplacesOldControlFileAndOffersNothing) {
     QFile old(QDir(download.path()).filePath("Ramiqo_update.INF"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
