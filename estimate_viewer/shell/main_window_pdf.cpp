@@ -8,6 +8,8 @@
 #include "estimate_viewer/documents/pdf_publication.h"
 #include "estimate_viewer/documents/project_document.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace ramiqo {
@@ -19,7 +21,8 @@ void TMainForm::Button11Click()
         return;
     }
     const QString pdf = WithPdfExtension(
-        common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter), ProposedPdfName(_XMLFile)));
+        common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter),
+                                QFileInfo(_XMLFile).absoluteDir().filePath(ProposedPdfName(_XMLFile))));
     if (pdf.isEmpty()) {
         DoPdf = false;
         return;
@@ -42,7 +45,7 @@ void TMainForm::Button11Click()
     };
     switch (PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this)) {
     case PdfResult::Published:
-        common::OpenWithDefaultProgram(QUrl::fromLocalFile(pdf));
+        AnswerExport(pdf, QStringLiteral("PDF gemaakt: "));
         break;
     case PdfResult::RendererMissing:
         common::ShowWarning(this, QStringLiteral("Het programma %1 ontbreekt in de programmamap; "
