@@ -27,7 +27,7 @@ long StatusKb(const char* key) {
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+        if (line.rfind(prefix, 0) == 0) return QByteArray::fromStdString(line.substr(prefix.size())).trimmed().split(' ').front().toLong();
     return -1;
 }
 
@@ -124,15 +124,15 @@ int main(int argc, char** argv) {
         QProcess child;
         child.start(QString::fromLocal8Bit(argv[0]), {"--measure", path});
         child.waitForFinished(600000);
-        double seconds = 0;
-        long peakKb = 0, baseKb = 0;
-        size_t nodes = 0;
-        double cpu = 0;
-        if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %ld %ld %zu %lf", &seconds, &peakKb, &baseKb,
-                        &nodes, &cpu) != 5) {
+        // Figures from the measuring child, read without the process locale.
+        const QList<QByteArray> figures = child.readAllStandardOutput().simplified().split(' ');
+        if (figures.size() != 5) {
             std::printf("%8d  measuring failed\n", lines);
             continue;
         }
+        const double seconds = figures[0].toDouble();
+        const long peakKb = figures[1].toLong(), baseKb = figures[2].toLong();
+        const double cpu = figures[4].toDouble();
         const double peakMb = peakKb / 1024.0, deltaMb = (peakKb - baseKb) / 1024.0;
         std::printf("%8d %9.1f %8.3f %8.3f %9.1f %8.2fx %9.1f %7.2fx %9.3f\n", lines, fileMb, seconds, cpu, peakMb,
                     peakMb / fileMb, deltaMb, deltaMb / fileMb, PythonParseSeconds(path));

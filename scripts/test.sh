@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs all tests.
+# Installs the dependencies, builds everything and runs all tests: the whole
+# suite in the users' locale (Dutch), then the core and window suites once more
+# under C.UTF-8.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -15,4 +17,8 @@ export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$sc
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR" "$TMPDIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+unset LC_ALL LC_NUMERIC LC_MONETARY LANGUAGE
+echo "== all tests, LANG=nl_NL.UTF-8"
+LANG=nl_NL.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 600
+echo "== core and window tests, LANG=C.UTF-8"
+LANG=C.UTF-8 ctest --output-on-failure -j "$(nproc)" --timeout 600 -L '^(core|window)$'

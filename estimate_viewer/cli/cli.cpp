@@ -2,6 +2,7 @@
 
 #include "estimate_viewer/cuf/loading_pass.h"
 
+#include <clocale>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -91,6 +92,9 @@ std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const Regiona
 }
 
 int Main(int argc, char** argv) {
+    // Take the desktop's locale as the window's toolkit does, so the command
+    // line reads and writes exactly what the window would.
+    std::setlocale(LC_ALL, "");
     if (argc < 2) return Usage(stderr, kExitUsage);
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") return Usage(stdout, kExitOk);

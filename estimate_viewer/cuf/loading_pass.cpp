@@ -220,6 +220,7 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     copy(project, "VALUTA", p.VALUTA);
     copy(project, "EURO_KOERS", p.EURO_KOERS);
     copy(project, "VRIJE_TEKST", p.VRIJE_TEKST);
+    Settings.currencySymbol = CurrencySymbolOf(p.VALUTA);
     _Begroting = _CufXml->BEGROTING();
     copy(_Begroting, "UREN", p.UREN);
     copy(_Begroting, "LOONKOSTEN", p.LOONKOSTEN);

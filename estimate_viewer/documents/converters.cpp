@@ -1,10 +1,23 @@
 #include "estimate_viewer/documents/converters.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace ramiqo {
+
+namespace {
+
+// For a number text that overflowed or underflowed: whether it was too large
+// (a positive or absent exponent) rather than too small.
+bool IsOverflowRatherThanUnderflow(const std::string& ascii)
+{
+    const auto e = ascii.find_first_of("eE");
+    return e == std::string::npos || ascii[e + 1] != '-';
+}
+
+}  // namespace
 
 std::optional<long double> ReadPointDecimal(QStringView text) {
     qsizetype i = 0;
@@ -35,7 +48,21 @@ std::optional<long double> ReadPointDecimal(QStringView text) {
     while (i < n && text[i] == u' ') ++i;
     if (i != n) return std::nullopt;
     if (!digits) return 0.0L;  // a lone "." (with or without sign) reads as zero
-    return std::strtold(ascii.c_str(), nullptr);
+    // from_chars never looks at the process locale, which the toolkit sets to
+    // the desktop's (a Dutch C library stops reading at the ".").
+    const char* first = ascii.data();
+    if (*first == '+') ++first;  // from_chars takes a minus sign only
+    long double value = 0;
+    const auto [end, error] = std::from_chars(first, ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond long double: infinity for a huge magnitude, zero for a tiny one.
+        const bool negative = ascii.front() == '-';
+        const bool huge = IsOverflowRatherThanUnderflow(ascii);
+        value = huge ? HUGE_VALL : 0.0L;
+        return negative ? -value : value;
+    }
+    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    return value;
 }
 
 QString FormatGrouped(long double value, int decimals, const RegionalSettings& rs) {

@@ -40,7 +40,8 @@ RegionalSettings RegionalSettings::FromLocale(const QLocale& locale) {
     RegionalSettings rs;
     rs.decimalSeparator = locale.decimalPoint();
     rs.thousandsSeparator = locale.groupSeparator();
-    rs.currencySymbol = locale.currencySymbol();
+    // The amounts are the estimate's, in its own currency: a desktop set to
+    // another country chooses how digits are grouped, never the money sign.
     rs.currencyDecimals = CurrencyDecimals(locale);
     rs.positiveCurrencyFormat = CurrencyPattern(locale, 1.0);
     rs.negativeCurrencyFormat = CurrencyPattern(locale, -1.0);
@@ -54,5 +55,14 @@ RegionalSettings RegionalSettings::FromName(const QString& name) {
 }
 
 RegionalSettings RegionalSettings::System() { return FromLocale(QLocale::system()); }
+
+QString CurrencySymbolOf(const QString& valuta)
+{
+    const QString code = valuta.trimmed();
+    if (code.isEmpty() || code.compare(QLatin1String("EUR"), Qt::CaseInsensitive) == 0 ||
+        code.compare(QLatin1String("EURO"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\u20AC");
+    return code;
+}
 
 }  // namespace ramiqo

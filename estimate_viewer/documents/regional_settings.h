@@ -20,6 +20,7 @@ struct RegionalSettings {
     // Dutch settings: "€ 1.234,50" and "€ -1.234,50".
     static RegionalSettings Dutch();
     // From a locale; the C/POSIX locale and every Dutch locale give Dutch().
+    // The money sign stays the euro's: see CurrencySymbolOf.
     static RegionalSettings FromLocale(const QLocale& locale);
     // From a name such as "nl_NL" or "en_US".
     static RegionalSettings FromName(const QString& name);
@@ -28,5 +29,9 @@ struct RegionalSettings {
 
     bool operator==(const RegionalSettings&) const = default;
 };
+
+// The money sign of an estimate's currency (VALUTA): "€" for "EUR" and for a
+// file that names none; any other currency is shown by its own code.
+QString CurrencySymbolOf(const QString& valuta);
 
 }  // namespace ramiqo

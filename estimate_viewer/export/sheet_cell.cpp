@@ -20,14 +20,18 @@ std::string_view TrimSpaces(std::string_view s) {
     return s;
 }
 
-// The value of a number already reduced to C notation ("-1234.5e3").
-// from_chars is much faster than strtod; only out-of-range input (where
-// strtod gives infinity or a denormal or zero) goes the slow way.
+// The value of a number already reduced to C notation ("-1234.5e3"), read
+// without the process locale. Out of range gives infinity or zero with the
+// number's sign, as a spreadsheet reading the text would overflow or underflow.
 double ParseDouble(const std::string& plain) {
     double v = 0;
     const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
     if (ec == std::errc() && end == plain.data() + plain.size()) return v;
-    return std::strtod(plain.c_str(), nullptr);
+    const bool negative = !plain.empty() && plain.front() == '-';
+    const auto e = plain.find_first_of("eE");
+    const bool tiny = e != std::string::npos && e + 1 < plain.size() && plain[e + 1] == '-';
+    const double magnitude = tiny ? 0.0 : HUGE_VAL;
+    return negative ? -magnitude : magnitude;
 }
 
 constexpr int kMaxRows = 1048576;

@@ -117,12 +117,15 @@ TEST(RegionalSettings, CAndDutchLocalesGiveTheDutchMoneyForm) {
     }
 }
 
-TEST(RegionalSettings, OtherLocalesUseTheirOwnSeparatorsAndSymbol) {
+// The amounts are euros whatever the desktop: another country's locale
+// chooses the separators and where the sign stands, never a dollar sign.
+TEST(RegionalSettings, OtherLocalesUseTheirOwnSeparatorsButTheEuro) {
     const RegionalSettings us = RegionalSettings::FromName("en_US");
     EXPECT_EQ(SetNumber("1234.5", us, true), "1,234.50");
-    EXPECT_EQ(SetBedrag("1234.5", us), "$1,234.50");
+    EXPECT_EQ(SetBedrag("1234.5", us), QString::fromUtf8("€1,234.50"));
     const QString negative = SetBedrag("-1234.5", us);
-    EXPECT_TRUE(negative.contains("1,234.50") && negative.contains("$")) << negative.toStdString();
+    EXPECT_TRUE(negative.contains("1,234.50") && negative.contains(QString::fromUtf8("€")) && !negative.contains("$"))
+        << negative.toStdString();
     EXPECT_NE(negative, SetBedrag("1234.5", us));
 }
 

@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,11 @@ std::optional<Table> OpenInSpreadsheet(const QString& xlsx, bool recalculate) {
     QTemporaryDir work;
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
+    // The CSV shows numbers the way the office's locale writes them; a
+    // point-decimal locale keeps them comparable whatever the desktop's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    office.setProcessEnvironment(environment);
     office.start(soffice, {QStringLiteral("-env:UserInstallation=") + Profile(recalculate),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                            QStringLiteral("--outdir"), work.filePath(QStringLiteral("out")), xlsx});
@@ -206,7 +213,16 @@ Table Expected(const std::vector<Item>& items, const std::vector<double>& quanti
     return out;
 }
 
-double Value(const std::string& text) { return text.empty() ? 0 : std::stod(text); }
+// The sheet's and the expectation's numbers are point-decimal texts; read
+// them without the process locale. Anything else is not a number.
+double Value(const std::string& text) {
+    if (text.empty()) return 0;
+    double value = 0;
+    const char* first = text.data() + (text.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) throw std::invalid_argument(text);
+    return value;
+}
 
 // Compares the numbers the sheet shows with the expected ones (only cells
 // the expectation fills).
@@ -216,7 +232,7 @@ void ExpectSheet(const Table& sheet, const Table& expected, const char* what) {
         for (std::size_t c = 0; c < expected[r].size(); ++c) {
             if (expected[r][c].empty()) continue;
             ASSERT_LT(c, sheet[r].size()) << what << " row " << r + 1;
-            const double want = std::stod(expected[r][c]);
+            const double want = Value(expected[r][c]);
             double got = 0;
             try {
                 got = Value(sheet[r][c]);
