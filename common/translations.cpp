@@ -6,18 +6,19 @@
 
 namespace common {
 
-bool InstallToolkitTranslations(const QLocale& locale)
+QTranslator* InstallToolkitTranslations(const QLocale& locale)
 {
     auto* app = QCoreApplication::instance();
-    if (!app) return false;
+    if (!app) return nullptr;
     // qtbase carries the dialogs and buttons; the file named "qt" only points to it.
     auto* translator = new QTranslator(app);
     if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
-        return false;
+        return nullptr;
     }
-    return QCoreApplication::installTranslator(translator);
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }
 
 }  // namespace common

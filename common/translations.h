@@ -4,10 +4,13 @@
 
 #include <QLocale>
 
+class QTranslator;
+
 namespace common {
 
 // Loads and installs the toolkit's translations for `locale` into the
-// application. False when none are found (the texts then stay English).
-bool InstallToolkitTranslations(const QLocale& locale = QLocale::system());
+// application, which owns them. Null when none are found (the texts then
+// stay English).
+QTranslator* InstallToolkitTranslations(const QLocale& locale = QLocale::system());
 
 }  // namespace common

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <functional>
@@ -407,8 +408,11 @@ TEST(FitInsideTest, StoredPlacementIsClippedToTheScreen)
 
 TEST(ToolkitTranslationsTest, StandardButtonsSpeakDutch)
 {
-    ASSERT_TRUE(common::InstallToolkitTranslations(QLocale(QLocale::Dutch, QLocale::Netherlands)));
+    QTranslator* dutch = common::InstallToolkitTranslations(QLocale(QLocale::Dutch, QLocale::Netherlands));
+    ASSERT_NE(dutch, nullptr);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuleren");
+    QCoreApplication::removeTranslator(dutch);  // the other tests see the toolkit as it was
+    delete dutch;
 }
 
 }  // namespace
