@@ -5,6 +5,7 @@
 #include "common/helpers.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,9 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tesloka"));
+    if (common::PrintVersionWhenAsked(app.arguments(), QStringLiteral("Tesloka"))) return 0;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nl.ramiqo.Tesloka.svg")));
+    QApplication::setDesktopFileName(QStringLiteral("nl.ramiqo.Tesloka"));
     tesloka::TForm1 form;
     form.show();
     return app.exec();

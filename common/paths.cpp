@@ -16,6 +16,16 @@ QString ProgramFolder() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
 }
 
+QString CompanionFile(const QString& name, const QString& programFolder) {
+    const QDir folder(programFolder);
+    // The installed folders relative to the installed programs, set by the build.
+    for (const char* relative : {".", RAMIQO_COMPANION_LIBEXEC, RAMIQO_COMPANION_DATA}) {
+        const QString candidate = QDir::cleanPath(folder.filePath(QString::fromUtf8(relative) + u'/' + name));
+        if (QFileInfo(candidate).isFile()) return candidate;
+    }
+    return folder.filePath(name);
+}
+
 QString DocumentsFolder() {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!docs.isEmpty() && QFileInfo(docs).isDir())

@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace common {
@@ -46,6 +47,15 @@ QString GetVersionString() {
     std::uint16_t major = 0, minor = 0, release = 0, build = 0;
     GetVersionNumbers(major, minor, release, build);
     return QStringLiteral("%1.%2.%3.%4").arg(major).arg(minor).arg(release).arg(build);
+}
+
+bool PrintVersionWhenAsked(const QStringList& arguments, const QString& program) {
+    if (!arguments.mid(1).contains(QStringLiteral("--version")))
+        return false;
+    const QByteArray line = (program + u' ' + GetVersionString() + u'\n').toUtf8();
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
+    return true;
 }
 
 QByteArray MakeVersionRecord(const VersionNumbers& n) {

@@ -3,6 +3,7 @@
 // that links the helpers carries so that another program can read it from the file.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,10 @@ void GetVersionNumbers(std::uint16_t& major, std::uint16_t& minor, std::uint16_t
 
 // "major.minor.release.build", plain decimals without leading zeros, e.g. "2.1.0.15".
 QString GetVersionString();
+
+// With "--version" among the arguments after the program name, writes "<program> <version>"
+// to standard output and returns true: the program then ends without opening a window.
+bool PrintVersionWhenAsked(const QStringList& arguments, const QString& program);
 
 // The marker that opens a version record inside an executable; the four numbers follow as
 // "major.minor.release.build" and a NUL.

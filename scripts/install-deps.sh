@@ -15,7 +15,7 @@ packages=(
   python3
   locales qt6-translations-l10n
   desktop-file-utils appstream shared-mime-info xdg-utils libxml2-utils lintian dpkg-dev fakeroot file
-  clang
+  clang libglib2.0-bin
 )
 
 # The users' locale and two others the tests read amounts under.

@@ -1,1 +1,1 @@
-target_link_libraries(ramiqo-cli PRIVATE ramiqo_startup)
+target_link_libraries(ramiqo-cli PRIVATE ramiqo_startup estimate_documents)

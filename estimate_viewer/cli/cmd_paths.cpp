@@ -1,8 +1,11 @@
 // ramiqo-cli paths: where Ramiqo keeps its working files, control files,
-// browser profile and settings file, one "name: path" per line.
+// browser profile and settings file, and where it finds the files it carries
+// (PDF renderer, demo estimate, offline jQuery), one "name: path" per line.
 #include "estimate_viewer/cli/cli.h"
 
+#include "common/paths.h"
 #include "common/temp_folder.h"
+#include "estimate_viewer/documents/pdf_publication.h"
 #include "working_files.h"
 
 namespace ramiqo::cli {
@@ -30,6 +33,9 @@ int RunPaths(const Arguments& args)
         {"search", f.SearchFile},
         {"browser-profile", f.BrowserCacheFolder},
         {"settings", RamiqoIniFile()},
+        {"pdf-renderer", PdfRendererPath(common::ProgramFolder())},
+        {"demo", common::CompanionFile(QStringLiteral("ZIDErez.xml"))},
+        {"jquery", common::CompanionFile(QString::fromLatin1(kJqueryFileName))},
     };
     QString out;
     for (const auto& [name, path] : rows) out += QString::fromUtf8(name) + QStringLiteral(": ") + path + u'\n';

@@ -1,5 +1,7 @@
 #include "estimate_viewer/documents/pdf_publication.h"
 
+#include "common/paths.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ QString WithPdfExtension(const QString& chosen)
 
 QString PdfRendererPath(const QString& programFolder)
 {
-    return QDir(programFolder).filePath(QString::fromLatin1(kPdfRendererName));
+    return common::CompanionFile(QString::fromLatin1(kPdfRendererName), programFolder);
 }
 
 QString PdfParameterText(const QString& headerFile, const QString& footerFile, const QString& documentFile,

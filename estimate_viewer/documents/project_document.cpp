@@ -2,6 +2,7 @@
 
 #include "estimate_viewer/documents/converters.h"
 #include "estimate_viewer/documents/page_header_footer.h"
+#include "common/paths.h"
 
 #include "build_config.h"
 
@@ -269,11 +270,7 @@ void AppendCsvField(QString& line, const QString& field)
 
 QString DefaultJqueryFallbackUrl()
 {
-    // Command-line programs run without an application object.
-    const QString folder = QCoreApplication::instance() != nullptr
-                               ? QCoreApplication::applicationDirPath()
-                               : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    return QUrl::fromLocalFile(QDir(folder).filePath(QString::fromLatin1(kJqueryFileName))).toString(QUrl::FullyEncoded);
+    return QUrl::fromLocalFile(common::CompanionFile(QString::fromLatin1(kJqueryFileName))).toString(QUrl::FullyEncoded);
 }
 
 QString DefaultBaseUrl()

@@ -9,6 +9,7 @@
 #include "common/my_dialog.h"
 #include "common/paths.h"
 #include "common/version.h"
+#include "estimate_viewer/documents/pdf_publication.h"
 #include "estimate_viewer/export/project_export.h"
 #include "wait_form.h"
 
@@ -62,9 +63,6 @@ QRect FitInside(QRect window, const QRect& room, const QSize& minimum)
     window.moveTop(std::clamp(window.top(), room.top(), room.bottom() + 1 - window.height()));
     return window;
 }
-
-// The PDF renderer the project ships beside Ramiqo.
-const char* const kPdfToolName = "ramiqo-pdf";
 
 TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(parent), loader_(env.Loader)
 {
@@ -157,9 +155,9 @@ void TMainForm::Initieer(const TStartEnvironment& env)
         "lijst ingesteld voor zichtbaar maken van het gewenste aantal niveaus."));
     SetStatusText(2, VendorCredit + QStringLiteral("    versie ") + common::GetVersionString());
 
-    if (ExternUser && DovUser && !QFileInfo::exists(_MapInst + kPdfToolName)) Button11->hide();
+    if (ExternUser && DovUser && !QFileInfo::exists(PdfRendererPath(_MapInst))) Button11->hide();
 
-    if (!IsExistingFile(_XMLFile)) _XMLFile = _MapInst + QStringLiteral("ZIDErez.xml");
+    if (!IsExistingFile(_XMLFile)) _XMLFile = common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
 }
 
 void TMainForm::LoadIniIntoWindow()

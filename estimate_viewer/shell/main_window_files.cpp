@@ -3,6 +3,7 @@
 
 #include "main_window.h"
 
+#include "common/paths.h"
 #include "navigation.h"
 #include "recent_files.h"
 
@@ -40,7 +41,7 @@ QString DroppedFile(const QMimeData* data)
 QString TMainForm::OpenDialogFolder() const
 {
     // The demo beside the program is nobody's working folder.
-    const bool demo = _XMLFile == _MapInst + QStringLiteral("ZIDErez.xml");
+    const bool demo = _XMLFile == common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
     if (!_XMLFile.isEmpty() && !demo) {
         const QFileInfo current(_XMLFile);
         if (current.absoluteDir().exists()) return current.absolutePath();

@@ -11,12 +11,16 @@
 #include "working_files.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace ramiqo {
 
 int RunRamiqo(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("Ramiqo"));
+    if (common::PrintVersionWhenAsked(app.arguments(), QStringLiteral("Ramiqo"))) return 0;
+    app.setWindowIcon(QIcon(QStringLiteral(":/icons/nl.ramiqo.Ramiqo.svg")));
+    app.setDesktopFileName(QStringLiteral("nl.ramiqo.Ramiqo"));
     common::SetBrowserEmulation(11011);
 
     QString error;

@@ -274,7 +274,7 @@ TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
     const Case cases[] = {
         {"current_file", root.filePath("data/plan.xml"), true, root.filePath("data")},
         {"no_file", "", true, home + "/Documenten"},
-        {"the_demo", w._MapInst + "ZIDErez.xml", true, home + "/Documenten"},
+        {"the_demo", common::CompanionFile("ZIDErez.xml", w._MapInst), true, home + "/Documenten"},
         {"no_documents_folder", "", false, home},
     };
     for (const Case& c : cases) {
