@@ -31,7 +31,7 @@ bool Headless() {
 QString AskDesktopMime(const QStringList& arguments) {
     QProcess query;
     query.start(QStringLiteral("xdg-mime"), arguments);
-    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit)
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return QStringLiteral("?");
     return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
