@@ -30,48 +30,50 @@ const QString kCaptionGap = QStringLiteral("   ");
 bool IsNLSfB(int choice) { return choice >= kNLSfB0 && choice <= kNLSfB4; }
 
 // Sentence case without the upper-case option: the form the reserved test reads.
+// Accented capitals are lowered as well, or a table in capitals would read
+// "industriËle".
 QString SentenceCase(const QString& title)
 {
     QString out = title;
-    for (QChar& c : out) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    if (!out.isEmpty() && out[0] >= QLatin1Char('a') && out[0] <= QLatin1Char('z'))
-        out[0] = QChar(out[0].unicode() - ('a' - 'A'));
+    for (QChar& c : out)
+        c = c.toLower();
+    if (!out.isEmpty())
+        out[0] = out[0].toUpper();
     return out;
 }
 
+// Capitals for every letter that has a single capital, accented ones included:
+// "Alles in hoofdletters" must not leave "ééN" behind. A letter whose capital
+// takes two characters (ß) stays as it is, so a description keeps its length.
 QString AllCapitals(QString text)
 {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - ('a' - 'A'));
-    }
+    for (QChar& c : text)
+        c = c.toUpper();
     return text;
 }
 
-// Cuts one table line into `fieldCount` fields: each is the text before the next
-// TAB; text behind the last counted field is ignored.
-QStringList CutFields(QString line, int fieldCount)
+struct CodeAndDescription {
+    QString code;
+    QString description;
+};
+
+// Cuts one table line into its first two fields (code and description), each
+// the text before the next TAB, with every double quote removed. The title line
+// decides how many fields a line has, but only the first two are used, so the
+// rest of the line is never cut: a title with many TABs must not make every
+// line cost as much.
+CodeAndDescription CutCodeAndDescription(const QString& line, int fieldCount)
 {
-    if (!line.endsWith(QLatin1Char('\t')))
-        line.append(QLatin1Char('\t'));
-    line.remove(QLatin1Char('"'));
-    QStringList fields;
-    fields.reserve(fieldCount);
-    qsizetype from = 0;
-    for (int i = 0; i < fieldCount; ++i) {
-        const qsizetype tab = from < line.size() ? line.indexOf(QLatin1Char('\t'), from) : -1;
-        if (tab < 0) {
-            fields.append(QString());
-            from = line.size();
-            continue;
-        }
-        fields.append(line.mid(from, tab - from));
-        from = tab + 1;
+    CodeAndDescription out;
+    const qsizetype firstTab = line.indexOf(QLatin1Char('\t'));
+    out.code = line.left(firstTab < 0 ? line.size() : firstTab);
+    if (fieldCount >= 2 && firstTab >= 0) {
+        const qsizetype secondTab = line.indexOf(QLatin1Char('\t'), firstTab + 1);
+        out.description = line.mid(firstTab + 1, secondTab < 0 ? -1 : secondTab - firstTab - 1);
     }
-    return fields;
+    out.code.remove(QLatin1Char('"'));
+    out.description.remove(QLatin1Char('"'));
+    return out;
 }
 
 bool NeedsPaddingSpace(int choice, qsizetype codeLength)
@@ -169,6 +171,7 @@ void ClassTree::Clear()
     nodes_.clear();
     topLevel_.clear();
     checkedCount_ = 0;
+    searchKeys_.clear();
 }
 
 int ClassTree::Append(int parent, stClassInfo info, QString caption)
@@ -200,9 +203,7 @@ void ClassTree::Load(const QStringList& lines, const LoadOptions& options)
         // A blank line carries no entry; it would only show up as an empty node.
         if (lines[i].isEmpty())
             continue;
-        const QStringList fields = CutFields(lines[i], fieldCount);
-        QString code = fields.value(0);
-        const QString description = fields.value(1);
+        auto [code, description] = CutCodeAndDescription(lines[i], fieldCount);
 
         const QString sentence = SentenceCase(description);
         if (!options.showReserved && sentence == kReserved)
@@ -324,6 +325,62 @@ int ClassTree::FindCode(const QString& code) const
             return index;
     }
     return -1;
+}
+
+QString FoldForSearch(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        folded.append(c.isSpace() ? QLatin1Char(' ') : c.toCaseFolded());
+    }
+    return folded;
+}
+
+ClassTree::Filter ClassTree::Search(const QString& query) const
+{
+    Filter filter;
+    const QStringList words = FoldForSearch(query).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return filter;
+    filter.active = true;
+
+    if (searchKeys_.size() != nodes_.size()) {
+        searchKeys_.clear();
+        searchKeys_.reserve(nodes_.size());
+        for (const Node& n : nodes_)
+            searchKeys_.push_back(FoldForSearch(n.info.Code.trimmed() + QLatin1Char(' ') + n.info.Omschrijving));
+    }
+
+    const size_t count = nodes_.size();
+    std::vector<char> hit(count, 0);
+    std::vector<char> ancestorOfHit(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& key = searchKeys_[i];
+        hit[i] = std::all_of(words.begin(), words.end(), [&key](const QString& w) { return key.contains(w); });
+        if (!hit[i])
+            continue;
+        ++filter.hits;
+        for (int p = nodes_[i].parent; p >= 0 && !ancestorOfHit[static_cast<size_t>(p)]; p = nodes_[static_cast<size_t>(p)].parent)
+            ancestorOfHit[static_cast<size_t>(p)] = 1;
+    }
+
+    // A parent always comes before its children in the table, so one pass in
+    // node order knows whether some ancestor is a hit.
+    std::vector<char> belowHit(count, 0);
+    filter.visible.assign(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const int parent = nodes_[i].parent;
+        const bool parentCovered = parent >= 0 && (hit[static_cast<size_t>(parent)] || belowHit[static_cast<size_t>(parent)]);
+        belowHit[i] = parentCovered;
+        filter.visible[i] = hit[i] || ancestorOfHit[i] || parentCovered;
+        if (ancestorOfHit[i])
+            filter.expanded.push_back(static_cast<int>(i));
+    }
+    return filter;
 }
 
 }  // namespace tesloka

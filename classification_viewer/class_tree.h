@@ -44,7 +44,8 @@ struct LoadOptions {
 };
 
 // Case rule of the descriptions: lower case with a capital first letter, or all
-// capitals. Only the 26 ASCII letters change; accented letters stay as they are.
+// capitals. Accented letters change with the others; a letter whose other case
+// takes two characters stays as it is, so the length never changes.
 QString SetTitle(const QString& title, bool upperCase);
 
 class ClassTree {
@@ -93,13 +94,30 @@ public:
     // First node whose code equals `code`, ignoring the padding space; -1 if none.
     int FindCode(const QString& code) const;
 
+    // What a search shows: every entry whose code and description hold all the
+    // words of the query (case and accents ignored), the ancestors of those hits
+    // and the entries below a hit. An empty query shows everything.
+    struct Filter {
+        bool active = false;        // false: the query had no words
+        std::vector<char> visible;  // per node
+        std::vector<int> expanded;  // ancestors of a hit, parents before children
+        int hits = 0;
+    };
+    Filter Search(const QString& query) const;
+
 private:
     int Append(int parent, stClassInfo info, QString caption);
 
     std::vector<Node> nodes_;
     std::vector<int> topLevel_;
     int checkedCount_ = 0;
+    // Folded "code description" per node, made at the first search after a load.
+    mutable std::vector<QString> searchKeys_;
 };
+
+// The form a search compares: accents dropped, case folded, non-breaking and
+// other spaces made plain spaces.
+QString FoldForSearch(const QString& text);
 
 // Splits a table's text into lines. Lines end in CR LF; a bare LF is accepted
 // too, so a table saved by a Unix editor still loads.

@@ -8,6 +8,7 @@ void ClassTreeModel::Load(const QStringList& lines, const LoadOptions& options)
 {
     beginResetModel();
     tree_.Load(lines, options);
+    ApplySearch();
     endResetModel();
 }
 
@@ -15,7 +16,55 @@ void ClassTreeModel::Clear()
 {
     beginResetModel();
     tree_.Clear();
+    ApplySearch();
     endResetModel();
+}
+
+void ClassTreeModel::SetSearch(const QString& query)
+{
+    beginResetModel();
+    query_ = query;
+    ApplySearch();
+    endResetModel();
+}
+
+void ClassTreeModel::ApplySearch()
+{
+    filter_ = tree_.Search(query_);
+    if (!filter_.active) {
+        shownChildren_.clear();
+        shownTopLevel_.clear();
+        shownRow_.clear();
+        return;
+    }
+    const size_t count = static_cast<size_t>(tree_.size());
+    shownChildren_.resize(count);
+    for (auto& kids : shownChildren_)
+        kids.clear();
+    shownTopLevel_.clear();
+    shownRow_.assign(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        if (!filter_.visible[i])
+            continue;
+        const int parent = tree_.node(static_cast<int>(i)).parent;
+        std::vector<int>& siblings = parent < 0 ? shownTopLevel_ : shownChildren_[static_cast<size_t>(parent)];
+        shownRow_[i] = static_cast<int>(siblings.size());
+        siblings.push_back(static_cast<int>(i));
+    }
+}
+
+bool ClassTreeModel::IsShown(int node) const
+{
+    if (node < 0 || node >= tree_.size())
+        return false;
+    return !filter_.active || filter_.visible[static_cast<size_t>(node)];
+}
+
+const std::vector<int>& ClassTreeModel::ShownChildren(int node) const
+{
+    if (!filter_.active)
+        return node < 0 ? tree_.topLevel() : tree_.node(node).children;
+    return node < 0 ? shownTopLevel_ : shownChildren_[static_cast<size_t>(node)];
 }
 
 void ClassTreeModel::NotifyChanged(const std::vector<int>& nodes)
@@ -23,8 +72,10 @@ void ClassTreeModel::NotifyChanged(const std::vector<int>& nodes)
     if (nodes.empty())
         return;
     for (int node : nodes) {
+        // A node the search hides has no index to repaint.
         const QModelIndex i = IndexOf(node);
-        emit dataChanged(i, i, {Qt::CheckStateRole});
+        if (i.isValid())
+            emit dataChanged(i, i, {Qt::CheckStateRole});
     }
     emit checksChanged();
 }
@@ -48,16 +99,17 @@ int ClassTreeModel::NodeOf(const QModelIndex& index) const
 
 QModelIndex ClassTreeModel::IndexOf(int node) const
 {
-    if (node < 0 || node >= tree_.size())
+    if (!IsShown(node))
         return {};
-    return createIndex(tree_.node(node).row, 0, static_cast<quintptr>(node));
+    const int row = filter_.active ? shownRow_[static_cast<size_t>(node)] : tree_.node(node).row;
+    return createIndex(row, 0, static_cast<quintptr>(node));
 }
 
 QModelIndex ClassTreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (column != 0 || row < 0)
         return {};
-    const std::vector<int>& siblings = parent.isValid() ? tree_.node(NodeOf(parent)).children : tree_.topLevel();
+    const std::vector<int>& siblings = ShownChildren(NodeOf(parent));
     if (row >= static_cast<int>(siblings.size()))
         return {};
     return createIndex(row, 0, static_cast<quintptr>(siblings[static_cast<size_t>(row)]));
@@ -74,8 +126,7 @@ int ClassTreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    const std::vector<int>& kids = parent.isValid() ? tree_.node(NodeOf(parent)).children : tree_.topLevel();
-    return static_cast<int>(kids.size());
+    return static_cast<int>(ShownChildren(NodeOf(parent)).size());
 }
 
 int ClassTreeModel::columnCount(const QModelIndex&) const { return 1; }

@@ -16,8 +16,19 @@ public:
 
     const ClassTree& tree() const { return tree_; }
     // Replaces the whole tree (a reload): views reset, no check mark survives.
+    // The search in force applies to the new tree as well.
     void Load(const QStringList& lines, const LoadOptions& options);
     void Clear();
+
+    // Shows only what the search for `query` keeps (all entries for an empty
+    // query). Views reset; check marks stay, as they belong to the tree.
+    void SetSearch(const QString& query);
+    QString search() const { return query_; }
+    bool searching() const { return filter_.active; }
+    int searchHits() const { return filter_.hits; }
+    // The ancestors of the hits, which a view shows expanded; parents first.
+    const std::vector<int>& searchExpanded() const { return filter_.expanded; }
+    bool IsShown(int node) const;
 
     void SetChecked(int node, bool checked);
     void ClearChecks();
@@ -41,8 +52,17 @@ signals:
 
 private:
     void NotifyChanged(const std::vector<int>& nodes);
+    void ApplySearch();
+    const std::vector<int>& ShownChildren(int node) const;
 
     ClassTree tree_;
+    QString query_;
+    ClassTree::Filter filter_;
+    // While searching: the shown children of each node and of the top level,
+    // and each shown node's row among them.
+    std::vector<std::vector<int>> shownChildren_;
+    std::vector<int> shownTopLevel_;
+    std::vector<int> shownRow_;
 };
 
 }  // namespace tesloka

@@ -21,6 +21,13 @@ QString InfoUrlForChoice(int choice)
     return {};
 }
 
+QString LocalInfoPage(const QString& vendorUrl, int choice)
+{
+    static const char* const kPages[] = {"tesloka", "nlsfb0", "nlsfb1", "nlsfb2", "nlsfb3", "nlsfb4", "stabu2", "nen2699"};
+    const bool tablePage = vendorUrl != GeneralInfoUrl() && choice >= 1 && choice <= 7;
+    return QStringLiteral("qrc:/tesloka/info/%1.html").arg(QLatin1String(kPages[tablePage ? choice : 0]));
+}
+
 bool StaysInPanel(const QString& address)
 {
     return address.contains(QStringLiteral(VENDOR_HOST "/right_panel_Tesloka"), Qt::CaseSensitive) ||

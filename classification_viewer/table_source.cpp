@@ -22,6 +22,25 @@ constexpr std::array<char16_t, 32> kHighControls{
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// Edition of each table the program carries, as the status bar names it.
+QString BuiltInEdition(const QString& resourceName)
+{
+    if (resourceName.compare(QLatin1String("NLSfB1"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("herziening 2021");
+    return QStringLiteral("editie 2005");
+}
+
+// The column name line 1 of a table carries.
+QString ColumnName(const QString& resourceName)
+{
+    const int choice = ChoiceOfResource(resourceName);
+    if (choice == kStabu2)
+        return QStringLiteral("tekst_Stabu2");
+    if (choice == kNEN2699)
+        return QStringLiteral("tekst_NEN2699");
+    return QStringLiteral("tekst_NL-SfB");
+}
+
 // The file in `folder` named <name>.txt, ignoring case; empty when there is none.
 QString FindInFolder(const QString& folder, const QString& name)
 {
@@ -61,8 +80,8 @@ TableText ReadTable(const QString& resourceName) { return ReadTable(resourceName
 TableText ReadTable(const QString& resourceName, const QStringList& folders)
 {
     TableText result;
-    QStringList places{kBuiltInFolder};
-    places += folders;
+    QStringList places = folders;
+    places.append(kBuiltInFolder);
     for (const QString& folder : places) {
         const QString path = FindInFolder(folder, resourceName);
         if (path.isEmpty())
@@ -71,6 +90,7 @@ TableText ReadTable(const QString& resourceName, const QStringList& folders)
         if (!file.open(QIODevice::ReadOnly))
             continue;
         result.found = true;
+        result.builtIn = folder == kBuiltInFolder;
         result.origin = path;
         result.lines = SplitTableLines(DecodeWindows1252(file.readAll()));
         return result;
@@ -83,6 +103,33 @@ TableText ReadTable(const QString& resourceName, const QStringList& folders)
         result.error += QStringLiteral(" (of voor alle gebruikers in %1)").arg(folders.mid(1).join(QStringLiteral(", ")));
     result.error += QLatin1Char('.');
     return result;
+}
+
+QString TableOriginText(const QString& resourceName, const TableText& table)
+{
+    const QString name = ChooserText(ChoiceOfResource(resourceName)).simplified();
+    if (!table.found)
+        return QStringLiteral("%1: niet gevonden").arg(name);
+    if (table.builtIn)
+        return QStringLiteral("%1: ingebouwde tabel, %2").arg(name, BuiltInEdition(resourceName));
+    return QStringLiteral("%1: %2").arg(name, table.origin);
+}
+
+QString MissingTableExplanation(const QString& resourceName, const QStringList& folders)
+{
+    const QString name = ChooserText(ChoiceOfResource(resourceName)).simplified();
+    QString text = QStringLiteral("De tabel \"%1\" is niet in Tesloka ingebouwd en staat niet op deze computer.\n\n"
+                                  "Wie de tabel heeft, bijvoorbeeld met een licentie van de uitgever, zet het bestand "
+                                  "\"%2.txt\" in de map:\n\n%3")
+                       .arg(name, resourceName, folders.value(0));
+    if (folders.size() > 1)
+        text += QStringLiteral("\n\nVoor alle gebruikers kan het ook in %1.").arg(folders.mid(1).join(QStringLiteral(", ")));
+    text += QStringLiteral("\n\nKies de tabel daarna opnieuw.\n\n"
+                           "Het bestand is tekst in de tekenset Windows-1252. Regel 1 is \"Class-codenotatie\", "
+                           "een tab en \"%1\"; regel 2 is een tab en de titel van de tabel; daarna volgt per regel "
+                           "één codering: de code, een tab en de omschrijving.")
+                .arg(ColumnName(resourceName));
+    return text;
 }
 
 }  // namespace tesloka

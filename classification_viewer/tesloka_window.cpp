@@ -14,19 +14,29 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <algorithm>
@@ -39,7 +49,12 @@ namespace tesloka {
 namespace {
 
 constexpr int kMinWidth = 1347;
-constexpr int kMinHeight = 800;
+// Low enough for a 1366 x 768 screen with a task bar and a title bar.
+constexpr int kMinHeight = 600;
+// Title bar and frame, unknown until the window manager has shown the window.
+constexpr int kTitleBarAllowance = 40;
+// How long the vendor's site may take to answer before our own page stays.
+constexpr int kSiteAnswerMs = 5000;
 constexpr int kBarHeight = 41;
 constexpr int kTreeWidth = 593;
 constexpr int kInfoFromRight = 80;
@@ -102,6 +117,50 @@ void SetUpCheckTree(QTreeView* view, ClassTreeModel* model)
     });
 }
 
+void SearchTree(QTreeView* view, ClassTreeModel* model, const QString& query, std::vector<int>& expandedBeforeSearch)
+{
+    const int current = model->NodeOf(view->currentIndex());
+    if (!model->searching()) {
+        expandedBeforeSearch.clear();
+        const ClassTree& tree = model->tree();
+        for (int node = 0; node < tree.size(); ++node) {
+            if (!tree.node(node).children.empty() && view->isExpanded(model->IndexOf(node)))
+                expandedBeforeSearch.push_back(node);
+        }
+    }
+    model->SetSearch(query);
+    // Right after the reset the view lays out later, so each expand only notes the entry.
+    const std::vector<int>& expand = model->searching() ? model->searchExpanded() : expandedBeforeSearch;
+    for (int node : expand)
+        view->expand(model->IndexOf(node));
+    if (!model->searching())
+        expandedBeforeSearch.clear();
+    const QModelIndex index = model->IndexOf(current);
+    if (index.isValid()) {
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(index);
+    }
+}
+
+QRect FitWindowOnScreen(const QRect& window, const QRect& available, const QSize& minimum, int titleBar)
+{
+    if (available.width() < minimum.width() || available.height() < minimum.height() + titleBar)
+        return window;
+    QRect fitted = window;
+    fitted.setWidth(std::clamp(window.width(), minimum.width(), available.width()));
+    fitted.setHeight(std::clamp(window.height(), minimum.height(), available.height() - titleBar));
+    const int left = std::clamp(window.left(), available.left(), available.right() + 1 - fitted.width());
+    const int top = std::clamp(window.top(), available.top(), available.bottom() + 1 - titleBar - fitted.height());
+    fitted.moveTo(left, top);
+    return fitted;
+}
+
+QString CopiedMessage(int entries)
+{
+    return entries == 1 ? QStringLiteral("1 codering naar het klembord gekopieerd")
+                        : QStringLiteral("%1 coderingen naar het klembord gekopieerd").arg(entries);
+}
+
 TForm1::TForm1() : TForm1(Options{}) {}
 
 TForm1::TForm1(Options options) : options_(std::move(options))
@@ -131,6 +190,10 @@ void TForm1::FormCreate()
     }
     _IniFile = options_.iniFile.isEmpty() ? SettingsFilePath() : options_.iniFile;
     LoadIni();
+    // The defaults (800 high) and a file from a taller screen of the same width
+    // would put the status bar below a 768-pixel screen.
+    if (const QScreen* shownOn = screen())
+        setGeometry(FitWindowOnScreen(geometry(), shownOn->availableGeometry(), minimumSize(), kTitleBarAllowance));
 
     // The table of the restored choice; the panel gets its page once shown.
     const int choice = ComboBox1->currentIndex();
@@ -200,7 +263,14 @@ void TForm1::BuildControls()
 
     CheckBox3 = new QCheckBox(QStringLiteral("Ibis formaat"), Panel1);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(1010, 12, 110, 17);
+    CheckBox3->setGeometry(1010, 12, 95, 17);
+
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setPlaceholderText(QStringLiteral("Zoeken"));
+    Edit1->setToolTip(QStringLiteral("Zoeken op code of omschrijving (Esc wist)"));
+    Edit1->setClearButtonEnabled(true);
+    Edit1->installEventFilter(this);
 
     Button4 = new QPushButton(QStringLiteral("Info"), Panel1);
     Button4->setObjectName(QStringLiteral("Button4"));
@@ -216,19 +286,50 @@ void TForm1::BuildControls()
     Panel2->setFixedWidth(kTreeWidth);
     auto* treeBox = new QVBoxLayout(Panel2);
     treeBox->setContentsMargins(0, 0, 0, 0);
+    TreeArea = new QStackedWidget(Panel2);
+    TreeArea->setObjectName(QStringLiteral("TreeArea"));
     model_ = new ClassTreeModel(this);
-    AdvCheckTreeView1 = new QTreeView(Panel2);
+    AdvCheckTreeView1 = new QTreeView(TreeArea);
     AdvCheckTreeView1->setObjectName(QStringLiteral("AdvCheckTreeView1"));
     SetUpCheckTree(AdvCheckTreeView1, model_);
     AdvCheckTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    AdvCheckTreeView1->installEventFilter(this);
     AdvCheckTreeView1->viewport()->installEventFilter(this);
-    treeBox->addWidget(AdvCheckTreeView1);
+    TreeArea->addWidget(AdvCheckTreeView1);
+
+    // In place of the tree when a table is found nowhere: what to put where.
+    auto* missingPage = new QWidget(TreeArea);
+    missingPage->setObjectName(QStringLiteral("MissingTable"));
+    auto* missingBox = new QVBoxLayout(missingPage);
+    missingBox->setContentsMargins(16, 16, 16, 16);
+    MissingTableText = new QLabel(missingPage);
+    MissingTableText->setObjectName(QStringLiteral("MissingTableText"));
+    MissingTableText->setWordWrap(true);
+    MissingTableText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    missingBox->addWidget(MissingTableText);
+    auto* openFolder = new QPushButton(QStringLiteral("Map openen"), missingPage);
+    openFolder->setObjectName(QStringLiteral("OpenTablesFolder"));
+    missingBox->addWidget(openFolder, 0, Qt::AlignLeft);
+    missingBox->addStretch(1);
+    TreeArea->addWidget(missingPage);
+    treeBox->addWidget(TreeArea);
     row->addWidget(Panel2);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* Kopieer1 = PopupMenu1->addAction(QStringLiteral("Kopieer"));
     Kopieer1->setObjectName(QStringLiteral("Kopieer1"));
+    // The keys are handled by the tree itself (TreeKeyPress); the menu only shows them.
+    Kopieer1->setShortcut(QKeySequence::Copy);
+    PopupMenu1->addSeparator();
+    QAction* expandAll = PopupMenu1->addAction(QStringLiteral("Alles uitklappen"));
+    expandAll->setObjectName(QStringLiteral("AllesUitklappen"));
+    expandAll->setShortcut(QKeySequence(Qt::Key_Asterisk));
+    QAction* collapseAll = PopupMenu1->addAction(QStringLiteral("Alles inklappen"));
+    collapseAll->setObjectName(QStringLiteral("AllesInklappen"));
+    collapseAll->setShortcut(QKeySequence(Qt::Key_Minus));
+    for (QAction* action : PopupMenu1->actions())
+        action->setShortcutContext(Qt::WidgetShortcut);
 
     Panel3 = new QWidget(central);
     Panel3->setObjectName(QStringLiteral("Panel3"));
@@ -242,6 +343,12 @@ void TForm1::BuildControls()
     StatusPanel->setMinimumWidth(200);
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->addWidget(StatusPanel);
+    TableOrigin = new QLabel(this);
+    TableOrigin->setObjectName(QStringLiteral("StatusBar1Table"));
+    statusBar()->addWidget(TableOrigin, 1);
+    StatusMessage = new QLabel(this);
+    StatusMessage->setObjectName(QStringLiteral("StatusBar1Message"));
+    statusBar()->addPermanentWidget(StatusMessage);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -255,6 +362,10 @@ void TForm1::BuildControls()
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Kopieer1, &QAction::triggered, this, [this] { CopyToClip(); });
+    connect(expandAll, &QAction::triggered, AdvCheckTreeView1, &QTreeView::expandAll);
+    connect(collapseAll, &QAction::triggered, AdvCheckTreeView1, &QTreeView::collapseAll);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(openFolder, &QPushButton::clicked, this, [this] { OpenTablesFolder(); });
     connect(AdvCheckTreeView1, &QTreeView::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(AdvCheckTreeView1->viewport()->mapToGlobal(pos)); });
     // The buttons follow the check marks whether they change by mouse or by the space bar.
@@ -279,7 +390,14 @@ void TForm1::BuildBrowser()
     WVBrowser1 = new QWebEngineView(Panel3);
     WVBrowser1->setObjectName(QStringLiteral("WVBrowser1"));
     WVBrowser1->setPage(new PanelPage(profile_, this, WVBrowser1));
+    // A page that does not load is replaced by our own, never by the engine's error page.
+    WVBrowser1->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(WVBrowser1->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            PanelLoadFailed(info.url());
+    });
     Panel3->layout()->addWidget(WVBrowser1);
+    network_ = new QNetworkAccessManager(this);
 }
 
 void TForm1::LoadIni()
@@ -317,10 +435,14 @@ void TForm1::SaveIni()
 void TForm1::ComboBox1Change()
 {
     const int choice = ComboBox1->currentIndex();
-    if (choice >= 1 && choice < kChoiceCount)
+    if (choice >= 1 && choice < kChoiceCount) {
         LoadTreeView(ResourceName(choice));
-    else if (choice == 0)
+    } else if (choice == 0) {
         model_->Clear();
+        TreeArea->setCurrentWidget(AdvCheckTreeView1);
+        TableOrigin->clear();
+        UpdateButtons();
+    }
     setInfoPage();
 }
 
@@ -333,12 +455,46 @@ void TForm1::CheckBox1Click()
 void TForm1::LoadTreeView(const QString& Filename)
 {
     const TableText table = ReadTable(Filename);
+    TableOrigin->setText(TableOriginText(Filename, table));
+    expandedBeforeSearch_.clear();
     if (!table.found) {
         model_->Clear();
-        common::ShowError(this, table.error);
+        ShowMissingTable(Filename);
+    } else {
+        TreeArea->setCurrentWidget(AdvCheckTreeView1);
+        model_->Load(table.lines, {ChoiceOfResource(Filename), _ShowReserved, CheckBox2->isChecked()});
+        for (int node : model_->searchExpanded())
+            AdvCheckTreeView1->expand(model_->IndexOf(node));
+    }
+    // A reload leaves nothing checked, so there is nothing to copy or clear.
+    UpdateButtons();
+}
+
+void TForm1::ShowMissingTable(const QString& resourceName)
+{
+    MissingTableText->setText(MissingTableExplanation(resourceName, TableFolders()));
+    TreeArea->setCurrentWidget(MissingTableText->parentWidget());
+}
+
+bool TForm1::showsMissingTable() const { return TreeArea->currentWidget() != AdvCheckTreeView1; }
+
+void TForm1::OpenTablesFolder()
+{
+    const QString folder = TableFolders().value(0);
+    if (!QDir().mkpath(folder)) {
+        common::ShowError(this, QStringLiteral("De map %1 kan niet worden aangemaakt.").arg(folder));
         return;
     }
-    model_->Load(table.lines, {ChoiceOfResource(Filename), _ShowReserved, CheckBox2->isChecked()});
+    common::OpenWithDefaultProgram(QUrl::fromLocalFile(folder));
+}
+
+void TForm1::Edit1Change()
+{
+    SearchTree(AdvCheckTreeView1, model_, Edit1->text(), expandedBeforeSearch_);
+    StatusMessage->setText(model_->searching() ? (model_->searchHits() == 1
+                                                       ? QStringLiteral("1 treffer")
+                                                       : QStringLiteral("%1 treffers").arg(model_->searchHits()))
+                                               : QString());
 }
 
 void TForm1::UpdateButtons()
@@ -361,6 +517,7 @@ void TForm1::Button3Click()
     if (text.isEmpty())
         return;
     QApplication::clipboard()->setText(text);
+    StatusMessage->setText(CopiedMessage(static_cast<int>(text.count(QStringLiteral("\r\n")))));
     Button1->setEnabled(false);
     Button3->setEnabled(false);
 }
@@ -371,6 +528,7 @@ void TForm1::CopyToClip()
     if (selected.isEmpty())
         return;
     QApplication::clipboard()->setText(model_->tree().CopyLine(model_->NodeOf(selected.first()), CheckBox3->isChecked()));
+    StatusMessage->setText(CopiedMessage(1));
 }
 
 void TForm1::Button4Click()
@@ -394,15 +552,62 @@ void TForm1::setInfoPage()
 
 void TForm1::ShowInfoUrl()
 {
-    if (WVBrowser1 && WVBrowser1->url() != QUrl(_InfoUrl))
-        WVBrowser1->setUrl(QUrl(_InfoUrl));
+    if (!WVBrowser1)
+        return;
+    // The vendor's page only once it has answered; until then, and offline, our own.
+    if (siteAnswered_.contains(_InfoUrl)) {
+        ShowPanelPage(_InfoUrl);
+        return;
+    }
+    ShowPanelPage(LocalInfoPage(_InfoUrl, ComboBox1->currentIndex()));
+    AskSite(_InfoUrl);
+}
+
+void TForm1::ShowPanelPage(const QString& address)
+{
+    if (panelPage_ == address && WVBrowser1->url() == QUrl(address))
+        return;
+    panelPage_ = address;
+    WVBrowser1->setUrl(QUrl(address));
+}
+
+void TForm1::AskSite(const QString& address)
+{
+    if (!network_ || siteAsked_.contains(address))
+        return;
+    siteAsked_.insert(address);
+    QNetworkRequest request{QUrl(address)};
+    request.setTransferTimeout(kSiteAnswerMs);
+    QNetworkReply* reply = network_->head(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
+        reply->deleteLater();
+        siteAsked_.remove(address);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+            return;
+        siteAnswered_.insert(address);
+        // Only when the user still looks at our stand-in for this very page.
+        if (address == _InfoUrl && panelPage_ == LocalInfoPage(_InfoUrl, ComboBox1->currentIndex()))
+            ShowPanelPage(address);
+    });
+}
+
+void TForm1::PanelLoadFailed(const QUrl& url)
+{
+    if (url != QUrl(panelPage_) || url.scheme() == QLatin1String("qrc"))
+        return;
+    // The site answered before but not now: our own page, and ask again next time.
+    const QString failed = panelPage_;
+    siteAnswered_.remove(failed);
+    ShowPanelPage(LocalInfoPage(failed, ComboBox1->currentIndex()));
 }
 
 bool TForm1::WVBrowser1NavigationStarting(const QUrl& url)
 {
     SetInfoUrlFromChoice();
     const QString address = url.toString();
-    if (StaysInPanel(address) || url.scheme() == QLatin1String("data") || address == QLatin1String("about:blank"))
+    if (StaysInPanel(address) || url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc") ||
+        address == QLatin1String("about:blank"))
         return true;
     common::OpenWithDefaultProgram(url);
     return false;
@@ -439,7 +644,20 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    if (!Button4 || !Edit1)
+        return;
     Button4->move(width() - kInfoFromRight, Button4->y());
+    // The search field takes the room between the options and "Info".
+    const int searchLeft = CheckBox3->geometry().right() + 8;
+    Edit1->setGeometry(searchLeft, 9, Button4->x() - 10 - searchLeft, 23);
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Back from the file manager with the table dropped in its folder: show it.
+    if (event->type() == QEvent::ActivationChange && TreeArea && isActiveWindow() && showsMissingTable())
+        LoadTreeView(ResourceName(ComboBox1->currentIndex()));
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -448,8 +666,33 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+bool TForm1::TreeKeyPress(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopyToClip();
+        return true;
+    }
+    // The keypad's keys too, as trees elsewhere take them.
+    if (event->key() == Qt::Key_Asterisk) {
+        AdvCheckTreeView1->expandAll();
+        return true;
+    }
+    if (event->key() == Qt::Key_Minus) {
+        AdvCheckTreeView1->collapseAll();
+        return true;
+    }
+    return false;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == AdvCheckTreeView1 && event->type() == QEvent::KeyPress && TreeKeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !Edit1->text().isEmpty()) {
+        Edit1->clear();
+        return true;
+    }
     // A right click opens the menu for the entry already selected; it does not select.
     if (watched == AdvCheckTreeView1->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&

@@ -6,12 +6,18 @@
 #include "tesloka_settings.h"
 
 #include <QMainWindow>
+#include <QSet>
+
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QNetworkAccessManager;
 class QPushButton;
+class QStackedWidget;
 class QTimer;
 class QTreeView;
 class QWebEngineProfile;
@@ -22,6 +28,22 @@ namespace tesloka {
 // The tree view as the window shows it: one check box per entry, not editable,
 // sideways scrolling for long captions.
 void SetUpCheckTree(QTreeView* view, ClassTreeModel* model);
+
+// Filters the tree as the search field does: the hits with their ancestors
+// expanded while `query` has words; without words the whole tree again, with
+// the entries expanded that were expanded before the search began. The current
+// entry stays current when it is still shown.
+void SearchTree(QTreeView* view, ClassTreeModel* model, const QString& query,
+                std::vector<int>& expandedBeforeSearch);
+
+// Where the window goes on a screen whose free area is `available`: within it,
+// lower and moved up or left when needed, but never below `minimum`.
+// `titleBar` is the height the window manager adds above the window. A screen
+// smaller than the minimum cannot hold the window, so it is left as it is.
+QRect FitWindowOnScreen(const QRect& window, const QRect& available, const QSize& minimum, int titleBar);
+
+// Status bar text after a copy: how many entries went to the clipboard.
+QString CopiedMessage(int entries);
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -38,6 +60,10 @@ public:
     const ClassTreeModel& model() const { return *model_; }
     QString infoUrl() const { return _InfoUrl; }
     QTreeView* tree() const { return AdvCheckTreeView1; }
+    // The page the information panel was last sent to (empty without a panel).
+    QString panelPage() const { return panelPage_; }
+    // True while the tree area explains a table that was found nowhere.
+    bool showsMissingTable() const;
 
     // Decides, for a navigation the information panel starts, whether the panel
     // follows it; other addresses go to the user's browser.
@@ -48,6 +74,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
@@ -71,6 +98,14 @@ private:
     // The update offer: asked once, one second after the window is shown.
     void OfferUpdate();
 
+    bool TreeKeyPress(QKeyEvent* event);
+    void ShowMissingTable(const QString& resourceName);
+    void OpenTablesFolder();
+    void Edit1Change();
+    void ShowPanelPage(const QString& address);
+    void AskSite(const QString& address);
+    void PanelLoadFailed(const QUrl& url);
+
     Options options_;
     QString _InfoUrl;
     QString _UpdateUrl;
@@ -87,15 +122,27 @@ private:
     QLabel* Label1 = nullptr;
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* CheckBox3 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // "Zoeken"
     QPushButton* Button4 = nullptr;
     QWidget* Panel2 = nullptr;
+    QStackedWidget* TreeArea = nullptr;  // the tree, or the missing-table explanation
     QTreeView* AdvCheckTreeView1 = nullptr;
+    QLabel* MissingTableText = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QWidget* Panel3 = nullptr;
     QWebEngineProfile* profile_ = nullptr;
     QWebEngineView* WVBrowser1 = nullptr;
     QLabel* StatusPanel = nullptr;
+    QLabel* TableOrigin = nullptr;   // which edition is shown, built in or from a file
+    QLabel* StatusMessage = nullptr; // the last copy, or the search's hits
     QTimer* Timer1 = nullptr;
+
+    std::vector<int> expandedBeforeSearch_;
+    // The vendor's pages that answered; the others are stood in for by our own.
+    QNetworkAccessManager* network_ = nullptr;
+    QSet<QString> siteAnswered_;
+    QSet<QString> siteAsked_;
+    QString panelPage_;
 };
 
 }  // namespace tesloka

@@ -121,4 +121,31 @@ std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record) {
     return std::make_unique<stClassInfo>(record);
 }
 
+const QString* stResourceLine::Find(std::string_view name) const {
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const auto& [key, value] : attributes) {
+        const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
+        if (QStringView(key).mid(colon + 1) == wanted) return &value;
+    }
+    return nullptr;
+}
+
+QString stResourceLine::Value(std::string_view name) const {
+    const QString* value = Find(name);
+    return value ? *value : QString();
+}
+
+std::vector<stResourceLine> GetResourceLines(const CufNode& line) {
+    std::vector<stResourceLine> out;
+    for (const pugi::xml_node child : line.Xml().children()) {
+        const CufNode node(child);
+        if (!node.IsElement() || node.LocalName() != "MAMO_REGEL") continue;
+        stResourceLine resource;
+        for (const pugi::xml_attribute attribute : child.attributes())
+            resource.attributes.emplace_back(QString::fromUtf8(attribute.name()), QString::fromUtf8(attribute.value()));
+        out.push_back(std::move(resource));
+    }
+    return out;
+}
+
 }  // namespace ramiqo

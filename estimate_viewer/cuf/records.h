@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ramiqo {
 
@@ -109,6 +112,20 @@ struct stNodeInfo {
 // The total-cost texts use the given regional settings.
 stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
                            const RegionalSettings& settings, bool* IsElement = nullptr);
+
+// One MAMO_REGEL of a line: a labour, material, equipment, subcontract or
+// other resource its price is built up from. Every attribute is kept, in the
+// file's order, as text; they never count in any total.
+struct stResourceLine {
+    std::vector<std::pair<QString, QString>> attributes;  // name as written, value
+    // The attribute's text, matched on the name without prefix; empty when absent.
+    QString Value(std::string_view name) const;
+    const QString* Find(std::string_view name) const;  // nullptr when absent
+    bool operator==(const stResourceLine&) const = default;
+};
+
+// The MAMO_REGEL children of a BEGROTINGSREGEL, in document order.
+std::vector<stResourceLine> GetResourceLines(const CufNode& line);
 
 // A heap copy of a record, for a tree node or a document writer.
 std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record);

@@ -1,5 +1,7 @@
 #include "estimate_viewer/documents/detail_document.h"
 
+#include "estimate_viewer/analysis/display_numbers.h"
+#include "estimate_viewer/analysis/estimate_sums.h"
 #include "estimate_viewer/documents/converters.h"
 #include "estimate_viewer/documents/text_output.h"
 
@@ -203,6 +205,43 @@ void LineAmounts(Rows& rows, const stClassInfo& d)
     rows.C("BTW:", rows.NonZero(d.BTW), d.BTW);
 }
 
+QString Cell(const QString& value, bool number)
+{
+    return (number ? L("<td class=\"Stijl3\"><span class=\"Stijl3\">") : L("<td><span class=\"Stijl1\">")) +
+           EscapeHtml(value) + L("</span></td>");
+}
+
+// "Opbouw": the resource lines a line's price is built from, one row each;
+// with "Toon alle velden" every attribute of each follows its row.
+void ResourceRows(Page& page, const std::vector<stResourceLine>& resources, bool showAll, const RegionalSettings& rs)
+{
+    page.Line("<table border=\"0\">");
+    page.Line("<tr><td colspan=\"7\" class=\"Stijl2\">&nbsp;</td></tr>");
+    page.Line("<tr><td colspan=\"7\" class=\"Stijl2\"><strong>Opbouw</strong></td></tr>");
+    QString head = L("<tr>");
+    for (const char* caption : {"Soort", "Code", "Omschrijving", "Hoeveelheid", "Norm x tarief / prijs", "Factor", "Bedrag"})
+        head += L("<td><span class=\"Stijl2\">") + QString::fromUtf8(caption) + L("</span></td>");
+    page.Line(head + L("</tr>"));
+    for (const stResourceLine& resource : resources) {
+        QString quantity = NumberForDisplay(resource.Value("HOEVEELHEID"), rs);
+        if (!resource.Value("HOEVEELHEID_EENHEID").isEmpty())
+            quantity += QLatin1Char(' ') + resource.Value("HOEVEELHEID_EENHEID");
+        const QString unit = IsLabourResource(resource)
+                                 ? NumberForDisplay(resource.Value("UUR_NORM"), rs) + L(" u x ") + MoneyForDisplay(resource.Value("UUR_TARIEF"), rs)
+                                 : MoneyForDisplay(resource.Value("PRIJS"), rs);
+        page.Line(L("<tr>") + Cell(resource.Value("KOSTENSOORT"), false) + Cell(resource.Value("CODE"), false) +
+                  Cell(resource.Value("OMSCHRIJVING"), false) + Cell(quantity, true) + Cell(unit, true) +
+                  Cell(NumberForDisplay(resource.Value("PRIJS_FACTOR"), rs), true) +
+                  Cell(FormatMoney(ResourceAmount(resource).Rounded(2).ToLongDouble(), rs), true) + L("</tr>"));
+        if (!showAll)
+            continue;
+        for (const auto& [name, value] : resource.attributes)
+            page.Line(L("<tr><td></td><td><span class=\"Stijl2\">") + EscapeHtml(name) +
+                      L(":</span></td><td colspan=\"5\"><span class=\"Stijl1\">") + EscapeHtml(value) + L("</span></td></tr>"));
+    }
+    page.Line("</table>");
+}
+
 bool IsLine(const CufNode& node)
 {
     return node.IsElement() && node.LocalName() == "BEGROTINGSREGEL";
@@ -280,7 +319,8 @@ DetailSelection SelectionOf(const TreeNode& node)
     DetailSelection selection;
     selection.nodeText = node.Text();
     selection.record = node.Data();
-    if (node.IsTitel())
+    // A bundling's element finds its own lines, a line's its resource lines.
+    if (node.NodeKind() != TreeNode::Kind::Root)
         selection.element = node.Element();
     return selection;
 }
@@ -335,6 +375,11 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
         ProjectAmounts(rows, session._ProjectInfo);
     }
     page.Line("</table>");
+    if (record != nullptr && !isTitle && IsLine(selection->element)) {
+        const std::vector<stResourceLine> resources = GetResourceLines(selection->element);
+        if (!resources.empty())
+            ResourceRows(page, resources, showAll, session.Settings);
+    }
     if (isBuildingPart) {
         page.Line("<table border=\"0\">");
         page.Line("<tr><td colspan=\"2\" class=\"Stijl2\">&nbsp;</td></tr>");

@@ -5,11 +5,13 @@
 // The window's code is split by subject; each main_window_*.cpp file holds
 // the handlers of one group declared below.
 
+#include <QColor>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "fixed_addresses.h"
@@ -28,6 +30,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class QUrl;
 class QWebEngineView;
 class QWidget;
 
@@ -111,6 +114,9 @@ public:
     QPushButton* Button6 = nullptr;
     QPushButton* Button8 = nullptr;
     QPushButton* Button5 = nullptr;
+    QPushButton* CheckButton = nullptr;  // "Controleer begroting"
+    QPushButton* CompareButton = nullptr;  // "Vergelijk met…"
+    QPushButton* EndCompareButton = nullptr;  // "Vergelijking sluiten", shown while a comparison is
     // Main area
     QSplitter* Splitter1 = nullptr;
     QWidget* Panel5 = nullptr;
@@ -174,6 +180,17 @@ public slots:
 
     // ---- external control files (main_window_control_files.cpp) ---------------
     void checkMorvel();
+
+    // ---- estimate check (main_window_check.cpp) -------------------------------
+    void CheckEstimateClick();  // "Controleer begroting"
+    // A row link of a report page: selects its line-tree node. False for any other address.
+    bool FollowReportLink(const QUrl& url);
+    void SelectTreeNumber(int treeNumber);
+
+    // ---- comparison with another version (main_window_compare.cpp) -------------
+    void CompareClick();          // "Vergelijk met…": the loaded file is the new version
+    void CompareWith(const QString& oldFile);
+    void EndComparisonClick();    // "Vergelijking sluiten"
 
     // ---- project exports (main_window_export.cpp) -----------------------------
     void Button8Click();  // "Export naar Excel"
@@ -261,6 +278,22 @@ private:
     qint64 lastPump_ = 0;  // when pending events were last handled, ms
     QString shownFile_;    // the file whose trees are shown; another one empties the basket
     void ConnectExports();
+    // The estimate check and the comparison (main_window_check.cpp).
+    void BuildAnalysisControls();
+    void BuildCompareControls();
+    void ShowCompareButton(bool compare);  // false: "Vergelijking sluiten" in its place
+    void SetAnalysisEnabled(bool enabled);
+    // Marks in the line tree: a background colour and a tool tip per node,
+    // until the tree is rebuilt or the marks are replaced.
+    struct TreeMark {
+        QColor colour;
+        QString tip;
+    };
+    void ShowTreeMarks(std::unordered_map<const TreeNode*, TreeMark> marks);
+    void ClearTreeMarks();
+    // A report page in the information panel, through the detail document's working file.
+    void ShowReportPage(const QByteArray& bytes);
+    std::unordered_map<const TreeNode*, TreeMark> treeMarks_;
     std::shared_ptr<ProjectWriters> writers_;
 
     TBrowserLoader* loader_ = nullptr;

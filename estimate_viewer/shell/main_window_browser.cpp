@@ -112,7 +112,11 @@ void TMainForm::CreateBrowser()
     const TLinkContext links = LinkContext();
     auto* page = new TPanelPage(
         loader_->Profile(), [links](const QString& a) { return StaysInInfoPanel(a, links); },
-        [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, WVBrowser1);
+        [this](const QUrl& url) {
+            // A row of a report page selects its node instead of leaving the program.
+            if (!FollowReportLink(url)) common::OpenWithDefaultProgram(url);
+        },
+        WVBrowser1);
     WVBrowser1->setPage(page);
     FallBackToOwnPage(WVBrowser1, OwnInfoPage());
     UseReducedContextMenu(WVBrowser1);

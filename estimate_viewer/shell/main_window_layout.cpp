@@ -93,6 +93,7 @@ void TMainForm::BuildLayout()
     BuildSecondBar();
     BuildMainArea();
     BuildStatusBar();
+    BuildAnalysisControls();
     column->addWidget(Panel2);
     column->addWidget(Panel4);
     auto* area = new QWidget(central);

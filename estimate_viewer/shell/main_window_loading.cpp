@@ -107,6 +107,7 @@ void TMainForm::ShowRefusal(const QString& message)
 void TMainForm::SetExportButtonsEnabled(bool enabled)
 {
     EnableEstimateFunctions(enabled);
+    SetAnalysisEnabled(enabled);
 }
 
 void TMainForm::SetLoadingPanelVisible(bool visible)

@@ -68,6 +68,10 @@ QVariant EstimateTreeModel::data(const QModelIndex& index, int role) const {
     if (!node) return {};
     if (role == Qt::DisplayRole) return node->Text();
     if (role == NodeRole) return QVariant::fromValue(reinterpret_cast<quintptr>(node));
+    if (markHook_) {
+        QVariant mark = markHook_(*node, role);
+        if (mark.isValid()) return mark;
+    }
     if (hook_) return hook_(*node, role);
     return {};
 }

@@ -28,6 +28,9 @@ public:
     // Extra roles (colours, fonts) answered by the window without subclassing.
     using RoleHook = std::function<QVariant(const TreeNode& node, int role)>;
     void SetRoleHook(RoleHook hook) { hook_ = std::move(hook); }
+    // Marks laid over those answers (the estimate check, a comparison): asked
+    // first, the role hook only where the mark hook answers nothing.
+    void SetMarkHook(RoleHook hook) { markHook_ = std::move(hook); }
     // Tells the views that the hook's answers changed (e.g. new colours).
     void RefreshAll();
 
@@ -45,6 +48,7 @@ private:
     const EstimateTree* tree_ = nullptr;
     bool rebuilding_ = false;
     RoleHook hook_;
+    RoleHook markHook_;
 };
 
 }  // namespace ramiqo

@@ -1,6 +1,7 @@
 // Check marks: propagation to ancestors, clearing, and the two clipboard layouts.
 
 #include "class_tree.h"
+#include "class_tree_model.h"
 #include "fixtures.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,35 @@ TEST(CopyLine, SelectedEntryAloneWithoutTouchingMarks)
     EXPECT_EQ(tree.CopyLine(streken, false), QStringLiteral("031 \tStreken\r\n"));
     EXPECT_EQ(tree.CopyLine(streken, true), QStringLiteral("031 \t2\tStreken\r\n"));
     EXPECT_TRUE(tree.AnyChecked());
+}
+
+// A search only hides rows: marks made before, during and after it stay, and
+// checking a hit still checks its ancestors.
+TEST(SearchInTheModel, HidesRowsButKeepsEveryMark)
+{
+    ClassTreeModel model;
+    model.Load(NLSfB0Fixture(), {kNLSfB0, false, false});
+    const ClassTree& tree = model.tree();
+    model.SetChecked(tree.FindCode(QStringLiteral("04")), true);
+
+    model.SetSearch(QStringLiteral("streken"));
+    EXPECT_EQ(model.rowCount(), 1);
+    const QModelIndex group = model.index(0, 0);
+    EXPECT_EQ(model.data(group).toString(), QStringLiteral("03   Regionale en subregionale planologische gebieden"));
+    ASSERT_EQ(model.rowCount(group), 1);
+    EXPECT_FALSE(model.IndexOf(tree.FindCode(QStringLiteral("04"))).isValid());
+    EXPECT_TRUE(model.setData(model.index(0, 0, group), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model.data(group, Qt::CheckStateRole).toInt(), Qt::Checked);
+
+    model.SetSearch(QString());
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(CheckedCodes(tree), (std::set<QString>{"03", "031", "04"}));
+    // The search stays in force over a reload, which drops the marks.
+    model.SetSearch(QStringLiteral("gewesten"));
+    model.Load(NLSfB0Fixture(), {kNLSfB0, true, false});
+    EXPECT_FALSE(tree.AnyChecked());
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.searchExpanded().size(), 1u);
 }
 
 }  // namespace

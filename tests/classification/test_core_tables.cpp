@@ -1,14 +1,17 @@
-// Finding and reading tables: the built-in NL-SfB 1, the user's and the system's
-// tables folders, the message for a missing table, and tesloka-cli over them.
+// Finding and reading tables: the built-in NL-SfB tables, the user's and the
+// system's tables folders before them, the texts about a table's origin and a
+// missing table, and tesloka-cli over them.
 
 #include "class_tree.h"
 #include "fixtures.h"
+#include "info_pages.h"
 #include "table_source.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -77,6 +80,120 @@ TEST(BuiltInNLSfB1, HiddenReserved90LendsItsChildrenTo9Dash)
     EXPECT_EQ(hidden.node(hidden.FindCode(QStringLiteral("90.0"))).info.Code, QStringLiteral("90.0 "));
 }
 
+// Every built-in table in its own shape under the loader's rules: nodes per
+// level with reserved entries hidden and shown.
+struct BuiltInCase {
+    const char* name;
+    int choice;
+    int entries;
+    Shape hidden;
+    Shape shown;
+};
+
+void PrintTo(const BuiltInCase& c, std::ostream* os) { *os << c.name; }
+
+class BuiltInTable : public ::testing::TestWithParam<BuiltInCase> {};
+
+TEST_P(BuiltInTable, LoadsInItsOwnShape)
+{
+    const BuiltInCase& c = GetParam();
+    const TableText table = ReadTable(QString::fromLatin1(c.name), {});
+    ASSERT_TRUE(table.found) << table.error.toStdString();
+    EXPECT_TRUE(table.builtIn);
+    EXPECT_EQ(table.lines.size(), c.entries + 2);
+    for (const bool showReserved : {false, true}) {
+        ClassTree tree;
+        tree.Load(table.lines, {c.choice, showReserved, false});
+        const Shape s = ShapeOf(tree);
+        const Shape& expected = showReserved ? c.shown : c.hidden;
+        EXPECT_EQ(s.topLevel, expected.topLevel) << "reserved shown: " << showReserved;
+        EXPECT_EQ(s.levelTwo, expected.levelTwo) << "reserved shown: " << showReserved;
+        EXPECT_EQ(s.deeper, expected.deeper) << "reserved shown: " << showReserved;
+    }
+}
+
+// Tabel 3 is two levels of letters and letter-digit codes; tabel 4 keeps every
+// letter at the top, also one following a reserved letter without subgroups.
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BuiltInTable,
+    ::testing::Values(BuiltInCase{"NLSfB1", kNLSfB1, 1018, {62, 918, 0}, {100, 918, 0}},
+                      BuiltInCase{"NLSfB2", kNLSfB2, 26, {23, 0, 0}, {26, 0, 0}},
+                      BuiltInCase{"NLSfB3", kNLSfB3, 152, {20, 126, 0}, {26, 126, 0}},
+                      BuiltInCase{"NLSfB4", kNLSfB4, 489, {184, 265, 0}, {224, 265, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The built-in tabel 0 is an older edition than the one whose counts are
+// published, so its shape is worked out from the file itself: codes of one or
+// two digits are main groups, longer ones hang under the main group before them.
+TEST(BuiltInNLSfB0, ShapeFollowsTheCodeLengthsOfTheFile)
+{
+    QFile file(QStringLiteral(":/tesloka/tabellen/NLSfB0.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = file.readAll().split('\n');
+    Shape hidden;
+    Shape shown;
+    for (qsizetype i = 2; i < rows.size(); ++i) {
+        const QByteArray row = rows[i].trimmed();
+        if (row.isEmpty())
+            continue;
+        const qsizetype tab = row.indexOf('\t');
+        ASSERT_GT(tab, 0) << row.toStdString();
+        const bool mainGroup = tab <= 2;
+        (mainGroup ? shown.topLevel : shown.levelTwo)++;
+        if (row.mid(tab + 1) != "-gereserveerd-")
+            (mainGroup ? hidden.topLevel : hidden.levelTwo)++;
+    }
+    EXPECT_EQ(shown.topLevel + shown.levelTwo, 546);
+
+    const TableText table = ReadTable(QStringLiteral("NLSfB0"), {});
+    ASSERT_TRUE(table.found);
+    for (const bool showReserved : {false, true}) {
+        ClassTree tree;
+        tree.Load(table.lines, {kNLSfB0, showReserved, false});
+        const Shape s = ShapeOf(tree);
+        const Shape& expected = showReserved ? shown : hidden;
+        EXPECT_EQ(s.topLevel, expected.topLevel) << "reserved shown: " << showReserved;
+        EXPECT_EQ(s.levelTwo, expected.levelTwo) << "reserved shown: " << showReserved;
+        EXPECT_EQ(s.deeper, 0);
+    }
+}
+
+TEST(BuiltInNLSfB0, BeginsAsPublishedWithPaddedThreeDigitCodes)
+{
+    const TableText table = ReadTable(QStringLiteral("NLSfB0"), {});
+    ClassTree tree;
+    tree.Load(table.lines, {kNLSfB0, false, false});
+    ASSERT_GE(tree.topLevel().size(), 3u);
+    EXPECT_EQ(tree.node(tree.topLevel()[0]).caption, QStringLiteral("0   Planologische gebieden"));
+    EXPECT_EQ(tree.node(tree.topLevel()[1]).caption,
+              QStringLiteral("02   Internationale en nationale planologische gebieden"));
+    const int regional = tree.topLevel()[2];
+    ASSERT_FALSE(tree.node(regional).children.empty());
+    EXPECT_EQ(tree.node(tree.node(regional).children[0]).caption, QStringLiteral("031    Streken"));
+    // The one text the source had damaged reads as published.
+    const int creches = tree.FindCode(QStringLiteral("446"));
+    ASSERT_GE(creches, 0);
+    EXPECT_EQ(tree.node(creches).info.Omschrijving, QStringLiteral("Weeshuizen, kinderdagverblijven (crèches)"));
+}
+
+TEST(InfoPages, EveryTableAndInfoHaveADutchPageOfTheirOwn)
+{
+    QStringList pages{LocalInfoPage(GeneralInfoUrl(), kPlaceholder)};
+    for (int choice = kNLSfB0; choice < kChoiceCount; ++choice)
+        pages.append(LocalInfoPage(InfoUrlForChoice(choice), choice));
+    EXPECT_EQ(pages.size(), QSet<QString>(pages.begin(), pages.end()).size()) << pages.join(' ').toStdString();
+    // "Info" shows the general page whatever table is chosen.
+    EXPECT_EQ(LocalInfoPage(GeneralInfoUrl(), kStabu2), pages[0]);
+    for (const QString& page : pages) {
+        ASSERT_TRUE(page.startsWith(QLatin1String("qrc:"))) << page.toStdString();
+        QFile file(page.mid(3));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"nl\">"))) << page.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("Kopiëren selectie"))) << page.toStdString();
+    }
+}
+
 class TablesFolders : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,12 +233,41 @@ TEST_F(TablesFolders, SystemFolderWhenUserFolderLacksIt)
     EXPECT_EQ(table.origin, system.filePath(QStringLiteral("STABU2.txt")));
 }
 
-TEST_F(TablesFolders, BuiltInTableWinsOverFolders)
+// A newer edition or a licensed table in a folder replaces the built-in one.
+TEST_F(TablesFolders, FolderTableWinsOverTheBuiltInOne)
 {
-    Write(user.filePath(QStringLiteral("NLSfB1.txt")), QByteArray("Class-codenotatie\r\n\tother\r\n"));
+    Write(system.filePath(QStringLiteral("NLSfB1.txt")), QByteArray("Class-codenotatie\r\n\tother\r\n0-\tNIEUW\r\n"));
     const TableText table = ReadTable(QStringLiteral("NLSfB1"), Folders());
-    EXPECT_TRUE(table.origin.startsWith(QLatin1Char(':')));
-    EXPECT_EQ(table.lines.size(), 1020);
+    EXPECT_FALSE(table.builtIn);
+    EXPECT_EQ(table.origin, system.filePath(QStringLiteral("NLSfB1.txt")));
+    EXPECT_EQ(table.lines.size(), 3);
+
+    const TableText builtIn = ReadTable(QStringLiteral("NLSfB2"), Folders());
+    EXPECT_TRUE(builtIn.builtIn);
+    EXPECT_EQ(builtIn.lines.size(), 28);
+}
+
+TEST_F(TablesFolders, StatusTextNamesTheEditionOrTheFile)
+{
+    Write(user.filePath(QStringLiteral("NLSfB3.txt")), QByteArray("Class-codenotatie\r\n\tTabel 3\r\n"));
+    EXPECT_EQ(TableOriginText(QStringLiteral("NLSfB3"), ReadTable(QStringLiteral("NLSfB3"), Folders())),
+              QStringLiteral("NL-SfB tabel 3 - Constructiemiddelen: ") + user.filePath(QStringLiteral("NLSfB3.txt")));
+    EXPECT_EQ(TableOriginText(QStringLiteral("NLSfB1"), ReadTable(QStringLiteral("NLSfB1"), Folders())),
+              QStringLiteral("NL-SfB tabel 1 - Functionele gebouwelementen: ingebouwde tabel, herziening 2021"));
+    EXPECT_EQ(TableOriginText(QStringLiteral("NLSfB0"), ReadTable(QStringLiteral("NLSfB0"), Folders())),
+              QStringLiteral("NL-SfB tabel 0 - Ruimtelijke voorzieningen: ingebouwde tabel, editie 2005"));
+}
+
+TEST_F(TablesFolders, ExplanationOfAMissingTableSaysWhatToPutWhere)
+{
+    const QString text = MissingTableExplanation(QStringLiteral("STABU2"), Folders());
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Stabu2 - Werksoorten\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"STABU2.txt\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(user.path())) << text.toStdString();
+    EXPECT_TRUE(text.contains(system.path())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Windows-1252"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"tekst_Stabu2\""))) << text.toStdString();
+    EXPECT_TRUE(MissingTableExplanation(QStringLiteral("NEN2699"), Folders()).contains(QStringLiteral("\"tekst_NEN2699\"")));
 }
 
 TEST_F(TablesFolders, MissingTableNamesItAndItsFolder)
@@ -198,6 +344,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "03\tRegionale en subregionale planologische gebieden\r\n031 \tStreken\r\n", false, ""},
         CliCase{"copy_ibis", {"copy", "NLSfB0", "031", "--ibis"}, 0,
                 "03\t1\tRegionale en subregionale planologische gebieden\r\n031 \t2\tStreken\r\n", false, ""},
+        CliCase{"copy_builtin_nlsfb1", {"copy", "NLSfB1", "0-.0"}, 0,
+                "0-\tProject totaal\r\n0-.0 \tIndirecte projectvoorzieningen\r\n", false, ""},
+        CliCase{"copy_builtin_nlsfb2_ibis", {"copy", "NLSfB2", "E", "--ibis"}, 0,
+                "E\t1\tBetonwerk, in het werk gestort\r\n", false, ""},
+        CliCase{"copy_builtin_nlsfb3", {"copy", "NLSfB3", "e1"}, 0, "e\tNatuursteen\r\ne1\tStollingsgesteente\r\n",
+                false, ""},
+        CliCase{"copy_builtin_nlsfb3_ibis", {"copy", "NLSfB3", "e1", "--ibis"}, 0,
+                "e\t1\tNatuursteen\r\ne1\t2\tStollingsgesteente\r\n", false, ""},
+        CliCase{"copy_builtin_nlsfb4_ibis_upper", {"copy", "NLSfB4", "A1fx", "--ibis", "--upper"}, 0,
+                "A1\t1\tPROJECTORGANISATIE\r\nA1fx\t2\tCOÖRDINATIE, ORGANISATIE, WERKSCHEMA\r\n",
+                false, ""},
+        CliCase{"tree_builtin_nlsfb2", {"tree", "nlsfb2"}, 0,
+                "A   Voorbereidende werken / algemene voorwaarden\t1\tA\nB   Stut- en sloopwerk\t1\tB\n", true, ""},
         CliCase{"missing_table", {"tree", "NEN2699"}, 2, "", false, "NEN2699"},
         CliCase{"reserved_code_hidden", {"copy", "NLSfB0", "00"}, 2, "", false, "00"},
         CliCase{"unknown_table_name", {"tree", "NLSfB9"}, 2, "", false, "NLSfB9"},

@@ -120,7 +120,9 @@ struct TitleCase {
 
 class SetTitleCases : public ::testing::TestWithParam<TitleCase> {};
 
-TEST_P(SetTitleCases, ChangesOnlyAsciiLetters)
+// Both case rules change accented letters with the others, so a Dutch text is
+// never left half in capitals.
+TEST_P(SetTitleCases, EveryLetterFollowsTheCaseRule)
 {
     const TitleCase& c = GetParam();
     EXPECT_EQ(SetTitle(QString::fromUtf8(c.input), c.upperCase), QString::fromUtf8(c.expected));
@@ -128,12 +130,17 @@ TEST_P(SetTitleCases, ChangesOnlyAsciiLetters)
 
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, SetTitleCases,
-    ::testing::Values(TitleCase{"AGRARISCHE EN INDUSTRIËLE VOORZIENINGEN", false, "Agrarische en industriËle voorzieningen"},
+    ::testing::Values(TitleCase{"AGRARISCHE EN INDUSTRIËLE VOORZIENINGEN", false, "Agrarische en industriële voorzieningen"},
+                      TitleCase{"ÉÉN RUIMTE", false, "Één ruimte"},
+                      TitleCase{"ölie, ÄRA", false, "Ölie, ära"},
                       TitleCase{"Internationale en nationale planologische gebieden", true,
                                 "INTERNATIONALE EN NATIONALE PLANOLOGISCHE GEBIEDEN"},
                       TitleCase{"-gereserveerd-", false, "-gereserveerd-"},
                       TitleCase{"-gereserveerd-", true, "-GERESERVEERD-"},
-                      TitleCase{"één ruimte", true, "ééN RUIMTE"},
+                      TitleCase{"één ruimte", true, "ÉÉN RUIMTE"},
+                      TitleCase{"TWEEDE één", true, "TWEEDE ÉÉN"},
+                      TitleCase{"AGRARISCHE EN INDUSTRIËLE", true, "AGRARISCHE EN INDUSTRIËLE"},
+                      TitleCase{"coördinatie, ß blijft", true, "COÖRDINATIE, ß BLIJFT"},
                       TitleCase{"", false, ""}));
 
 TEST(TableLine, QuotesGoNonBreakingSpacesStayLongTextsStayWhole)
@@ -156,6 +163,31 @@ TEST(TableLine, QuotesGoNonBreakingSpacesStayLongTextsStayWhole)
     EXPECT_EQ(longTree.node(0).info.Omschrijving, QStringLiteral("X") + longText.mid(1));
 }
 
+// The title line's TAB count sets the number of fields per line, but only the
+// first two are used: a title of 200,000 TABs over many lines must neither
+// change what is read nor make every line cost as much as the title.
+TEST(TableLine, TitleWithManyTabsReadsCodeAndDescriptionOnly)
+{
+    QStringList lines{QStringLiteral("Class-codenotatie\ttekst_NL-SfB"), QStringLiteral("\tTitel") + QString(200000, QLatin1Char('\t'))};
+    for (int i = 0; i < 20000; ++i)
+        lines.append(QStringLiteral("%1\tgroep %1\textra\t\"veld\"").arg(i % 26 == 0 ? QStringLiteral("A") : QStringLiteral("A%1").arg(i)));
+    lines.append(QStringLiteral("B"));
+    lines.append(QStringLiteral("C\t\"Betonwerk\""));
+    ClassTree tree;
+    tree.Load(lines, {kNLSfB3, true, false});
+    ASSERT_EQ(tree.size(), 20002);
+    EXPECT_EQ(tree.node(1).info.Code, QStringLiteral("A1"));
+    EXPECT_EQ(tree.node(1).info.Omschrijving, QStringLiteral("Groep a1"));
+    EXPECT_EQ(tree.node(20000).caption, QStringLiteral("B   "));
+    EXPECT_EQ(tree.node(20001).caption, QStringLiteral("C   Betonwerk"));
+
+    // A title without a TAB gives one field: codes without descriptions.
+    ClassTree oneField;
+    oneField.Load({QStringLiteral("Class-codenotatie"), QStringLiteral("Titel"), QStringLiteral("A\tBeton")}, {kNLSfB2, false, false});
+    ASSERT_EQ(oneField.size(), 1);
+    EXPECT_EQ(oneField.node(0).caption, QStringLiteral("A   "));
+}
+
 TEST(TableLine, RecordHoldsThePaddedCode)
 {
     ClassTree tree;
@@ -166,6 +198,73 @@ TEST(TableLine, RecordHoldsThePaddedCode)
     EXPECT_EQ(tree.node(streken).caption, QStringLiteral("031    Streken"));
     EXPECT_EQ(tree.node(streken).info.Soort, QStringLiteral("2"));
 }
+
+// The search: hits, their ancestors expanded, the entries below a hit.
+struct SearchCase {
+    const char* name;
+    const char* query;
+    std::vector<const char*> shown;     // codes in tree order
+    std::vector<const char*> expanded;  // codes
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+QStringList Codes(const ClassTree& tree, const std::vector<int>& nodes)
+{
+    QStringList codes;
+    for (int node : nodes)
+        codes.append(tree.node(node).info.Code.trimmed());
+    return codes;
+}
+
+QStringList Codes(const std::vector<const char*>& codes)
+{
+    QStringList out;
+    for (const char* code : codes)
+        out.append(QString::fromUtf8(code));
+    return out;
+}
+
+class Search : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(Search, KeepsHitsWithTheirAncestorsAndWhatLiesBelowThem)
+{
+    const SearchCase& c = GetParam();
+    QStringList table = NLSfB0Fixture();
+    table.append(QStringLiteral("4\tZORG"));
+    table.append(QStringLiteral("44\tKINDEROPVANG"));
+    table.append(QStringLiteral("446\tWeeshuizen, kinderdagverblijven (crèches)"));
+    table.append(QStringLiteral("447\tOpvang\u00A0overdag"));
+    ClassTree tree;
+    tree.Load(table, {kNLSfB0, false, false});
+
+    const ClassTree::Filter filter = tree.Search(QString::fromUtf8(c.query));
+    std::vector<int> shown;
+    for (int node : tree.TreeOrder()) {
+        if (!filter.active || filter.visible[static_cast<size_t>(node)])
+            shown.push_back(node);
+    }
+    EXPECT_EQ(Codes(tree, shown), Codes(c.shown));
+    EXPECT_EQ(Codes(tree, filter.expanded), Codes(c.expanded));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NLSfB0, Search,
+    ::testing::Values(
+        SearchCase{"word_of_a_child_expands_its_group", "streken", {"03", "031"}, {"03"}},
+        SearchCase{"case_ignored", "STREKEN", {"03", "031"}, {"03"}},
+        SearchCase{"accents_ignored_both_ways", "CRECHES", {"44", "446"}, {"44"}},
+        SearchCase{"accent_typed_finds_plain_text", "gewésten", {"03", "032", "0321"}, {"03"}},
+        SearchCase{"non_breaking_space_counts_as_a_space", "opvang overdag", {"44", "447"}, {"44"}},
+        SearchCase{"code_is_searched_too", "0321", {"03", "0321"}, {"03"}},
+        SearchCase{"every_word_must_match_in_code_or_description", "032 stads", {"03", "0321"}, {"03"}},
+        SearchCase{"words_in_different_entries_match_nothing", "streken gewesten", {}, {}},
+        SearchCase{"entries_below_a_hit_shown_collapsed", "planologische",
+                   {"0", "02", "03", "031", "032", "0321"}, {}},
+        SearchCase{"group_and_child_both_hit_group_expanded", "opvang", {"44", "446", "447"}, {"44"}},
+        SearchCase{"spaces_only_shows_everything", "   ",
+                   {"0", "02", "03", "031", "032", "0321", "04", "4", "44", "446", "447"}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TableText, SplitsAtCrLfAndAcceptsBareLf)
 {

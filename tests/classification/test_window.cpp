@@ -1,6 +1,7 @@
-// The Tesloka window, offscreen and without its browser panel: the bar's
+// The Tesloka window, offscreen and mostly without its browser panel: the bar's
 // controls, checking by mouse and space bar, the buttons' enabling, the
-// clipboard texts, the settings file and a missing table.
+// clipboard texts, the search, the settings file, a missing table and the
+// information panel's own pages.
 
 #include "tesloka_window.h"
 
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,7 +39,7 @@ const QByteArray kNLSfB0 =
     "Class-codenotatie\ttekst_NL-SfB\r\n\tTabel 0 - Ruimtelijke voorzieningen\r\n"
     "0\tPLANOLOGISCHE GEBIEDEN\r\n00\t-gereserveerd-\r\n"
     "03\tREGIONALE en SUBREGIONALE PLANOLOGISCHE GEBIEDEN\r\n031\tStreken\r\n032\tGewesten\r\n"
-    "04\tSTEDELIJKE GEBIEDEN\r\n";
+    "04\tSTEDELIJKE GEBIEDEN\r\n041\tSteden\r\n";
 
 class Window : public ::testing::Test {
 protected:
@@ -87,6 +89,7 @@ protected:
         return control;
     }
     QComboBox* Chooser() const { return Control<QComboBox>("ComboBox1"); }
+    QString StatusMessage() const { return Control<QLabel>("StatusBar1Message")->text(); }
     QPushButton* Clear() const { return Control<QPushButton>("Button1"); }
     QPushButton* CopyButton() const { return Control<QPushButton>("Button3"); }
 
@@ -134,10 +137,12 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     EXPECT_EQ(form->model().tree().size(), 0);
     EXPECT_TRUE(Control<QLabel>("StatusBar1Panel")->text().contains(QStringLiteral("    versie ")));
 
-    form->resize(1000, 600);
+    // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
+    form->resize(1000, 500);
     QApplication::processEvents();
     EXPECT_EQ(form->width(), 1347);
-    EXPECT_EQ(form->height(), 800);
+    EXPECT_LE(form->height(), 720);
+    EXPECT_GE(form->height(), 500);
     EXPECT_EQ(Control<QPushButton>("Button4")->x(), form->width() - 80);
     EXPECT_EQ(Control<QWidget>("Panel1")->height(), 41);
 }
@@ -196,12 +201,14 @@ TEST_F(Window, ClearingUnchecksAllAndNothingCheckedCopiesNothing)
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
 
-    // A reload drops the marks but leaves the buttons as they were.
+    // A reload drops the marks, so nothing is left to copy or clear.
     ClickCheckBox("04");
+    EXPECT_TRUE(CopyButton()->isEnabled());
     Control<QCheckBox>("CheckBox2")->setChecked(true);
     EXPECT_FALSE(form->model().tree().AnyChecked());
     EXPECT_EQ(form->model().tree().node(0).info.Omschrijving, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
-    EXPECT_TRUE(CopyButton()->isEnabled());
+    EXPECT_FALSE(CopyButton()->isEnabled());
+    EXPECT_FALSE(Clear()->isEnabled());
     CopyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
@@ -225,23 +232,240 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("031 \tStreken\r\n"));
     EXPECT_FALSE(form->model().tree().AnyChecked());
+    EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
 }
 
-TEST_F(Window, MissingTableIsReportedByNameAndLeavesTheTreeEmpty)
+TEST_F(Window, CtrlCCopiesTheSelectedEntryAndEveryCopyIsCounted)
 {
     Open();
     ChooseNLSfB0();
+    form->tree()->expandAll();
+    form->tree()->setFocus();
+    form->tree()->setCurrentIndex(IndexOf("032"));
+    ClickCheckBox("031");
+    QTest::keyClick(form->tree(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("032 \tGewesten\r\n"));
+    EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
+    EXPECT_TRUE(Checked("031"));
+
+    CopyButton()->click();
+    EXPECT_EQ(StatusMessage(), QStringLiteral("2 coderingen naar het klembord gekopieerd"));
+}
+
+TEST_F(Window, StarAndMinusOrTheMenuExpandAndCollapseEverything)
+{
+    Write(dir.filePath(QStringLiteral("data/Tesloka/tabellen/NEN2699.txt")),
+          "Class-codenotatie\ttekst_NEN2699\r\n\tTabel 1\r\n1a\tBODEM\r\n1a.11\tBodemvoorzieningen\r\n"
+          "1a.11.10\tGrond\r\n1a.11.10.20-0\tOntgraven\r\n1b\tWATER\r\n1b.11\tSloten\r\n");
+    Open();
     Chooser()->setCurrentIndex(7);
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("\"NEN2699\"")));
-    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("Tesloka/tabellen")));
+    QTreeView* tree = form->tree();
+    tree->setFocus();
+    tree->setCurrentIndex(IndexOf("1b"));
+    QTest::keyClick(tree, Qt::Key_Asterisk);
+    for (const char* code : {"1a", "1a.11", "1a.11.10", "1b"})
+        EXPECT_TRUE(tree->isExpanded(IndexOf(code))) << code;
+    QTest::keyClick(tree, Qt::Key_Minus, Qt::KeypadModifier);
+    for (const char* code : {"1a", "1a.11", "1a.11.10", "1b"})
+        EXPECT_FALSE(tree->isExpanded(IndexOf(code))) << code;
+
+    Control<QAction>("AllesUitklappen")->trigger();
+    EXPECT_TRUE(tree->isExpanded(IndexOf("1a.11.10")));
+    Control<QAction>("AllesInklappen")->trigger();
+    EXPECT_FALSE(tree->isExpanded(IndexOf("1a")));
+    EXPECT_EQ(Control<QAction>("AllesUitklappen")->text(), QStringLiteral("Alles uitklappen"));
+    EXPECT_EQ(Control<QAction>("AllesInklappen")->text(), QStringLiteral("Alles inklappen"));
+}
+
+TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
+{
+    Open();
+    ChooseNLSfB0();
+    QTreeView* tree = form->tree();
+    tree->expand(IndexOf("04"));
+    ClickCheckBox("04");
+    auto* search = Control<QLineEdit>("Edit1");
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Zoeken"));
+
+    QTest::keyClicks(search, QStringLiteral("STREK"));
+    EXPECT_EQ(form->model().rowCount(), 1);
+    EXPECT_TRUE(tree->isExpanded(IndexOf("03")));
+    EXPECT_EQ(StatusMessage(), QStringLiteral("1 treffer"));
+    ClickCheckBox("031");
+    EXPECT_TRUE(Checked("03"));
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_EQ(form->model().rowCount(), 3);
+    EXPECT_TRUE(Checked("04"));
+    EXPECT_TRUE(Checked("031"));
+    // What was expanded before the search is expanded again, and only that.
+    EXPECT_TRUE(tree->isExpanded(IndexOf("04")));
+    EXPECT_FALSE(tree->isExpanded(IndexOf("03")));
+    EXPECT_TRUE(StatusMessage().isEmpty());
+
+    CopyButton()->click();
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QStringLiteral("03\tRegionale en subregionale planologische gebieden\r\n031 \tStreken\r\n"
+                             "04\tStedelijke gebieden\r\n"));
+}
+
+TEST_F(Window, SearchStaysOverAnotherTable)
+{
+    Open();
+    ChooseNLSfB0();
+    Control<QLineEdit>("Edit1")->setText(QStringLiteral("gewesten"));
+    Chooser()->setCurrentIndex(2);
+    const ClassTree& tree = form->model().tree();
+    ASSERT_GT(tree.size(), 900);
+    // Only groups holding a hit are shown, each expanded.
+    for (int row = 0; row < form->model().rowCount(); ++row) {
+        const QModelIndex group = form->model().index(row, 0);
+        EXPECT_TRUE(form->tree()->isExpanded(group)) << group.data().toString().toStdString();
+    }
+    EXPECT_LT(form->model().rowCount(), 10);
+}
+
+TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
+{
+    Open();
+    ChooseNLSfB0();
+    form->tree()->expandAll();
+    ClickCheckBox("031");
+    Chooser()->setCurrentIndex(7);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(form->showsMissingTable());
+    const QString text = Control<QLabel>("MissingTableText")->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"NEN2699.txt\""))) << text.toStdString();
+    EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("data/Tesloka/tabellen")))) << text.toStdString();
     EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_FALSE(CopyButton()->isEnabled());
+    EXPECT_FALSE(Clear()->isEnabled());
+
+    // Toggling an option asks nothing either.
+    Control<QCheckBox>("CheckBox2")->setChecked(true);
+    EXPECT_TRUE(dialogs.messages.empty());
 
     const QString infoBefore = form->infoUrl();
     Chooser()->setCurrentIndex(0);
+    EXPECT_FALSE(form->showsMissingTable());
     EXPECT_EQ(form->model().tree().size(), 0);
     EXPECT_EQ(form->infoUrl(), infoBefore);
 }
+
+TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
+{
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("data/Tesloka/tabellen"))).removeRecursively());
+    Open();
+    Chooser()->setCurrentIndex(6);
+    auto* button = Control<QPushButton>("OpenTablesFolder");
+    EXPECT_EQ(button->text(), QStringLiteral("Map openen"));
+    button->click();
+    const QString folder = dir.filePath(QStringLiteral("data/Tesloka/tabellen"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{QUrl::fromLocalFile(folder)});
+}
+
+TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
+{
+    WriteIni("#>D = 1920\r\n#>I = 6\r\n");
+    Open();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(form->showsMissingTable());
+    EXPECT_TRUE(Control<QLabel>("MissingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
+    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
+
+    // The table dropped in its folder shows once the window is chosen again.
+    Write(dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")),
+          "Class-codenotatie\ttekst_Stabu2\r\n\tWerksoorten\r\n00\tALGEMEEN\r\n00.01\tbegrippen\r\n");
+    Chooser()->setCurrentIndex(0);
+    Chooser()->setCurrentIndex(6);
+    EXPECT_FALSE(form->showsMissingTable());
+    EXPECT_EQ(form->model().tree().size(), 2);
+    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(),
+              QStringLiteral("Stabu2 - Werksoorten: ") + dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")));
+}
+
+// Every built-in table in the window, both layouts; a user's file of the same
+// name is read instead and the status bar says which one is shown.
+struct BuiltInCopyCase {
+    const char* name;
+    int choice;
+    const char* check;
+    const char* normal;
+    const char* ibis;
+};
+
+void PrintTo(const BuiltInCopyCase& c, std::ostream* os) { *os << c.name; }
+
+class BuiltInTables : public Window, public ::testing::WithParamInterface<BuiltInCopyCase> {};
+
+TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
+{
+    const BuiltInCopyCase& c = GetParam();
+    const QString userTables = dir.filePath(QStringLiteral("data/Tesloka/tabellen"));
+    QFile::remove(userTables + QStringLiteral("/NLSfB0.txt"));
+    Open();
+    for (const bool ibis : {false, true}) {
+        Control<QCheckBox>("CheckBox3")->setChecked(ibis);
+        Chooser()->setCurrentIndex(0);
+        Chooser()->setCurrentIndex(c.choice);
+        EXPECT_TRUE(Control<QLabel>("StatusBar1Table")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
+        form->tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
+        CopyButton()->click();
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(ibis ? c.ibis : c.normal)) << "ibis " << ibis;
+    }
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const QString userFile = userTables + QLatin1Char('/') + ResourceName(c.choice) + QStringLiteral(".txt");
+    Write(userFile, "Class-codenotatie\ttekst_NL-SfB\r\n\tNieuwe editie\r\nZ\tNIEUW\r\n");
+    Chooser()->setCurrentIndex(0);
+    Chooser()->setCurrentIndex(c.choice);
+    EXPECT_EQ(form->model().tree().size(), 1);
+    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, BuiltInTables,
+    ::testing::Values(
+        BuiltInCopyCase{"NLSfB0", 1, "4171", "41\tZiekenhuisvoorzieningen\r\n4171\tAfdeling diagnose\r\n",
+                        "41\t1\tZiekenhuisvoorzieningen\r\n4171\t2\tAfdeling diagnose\r\n"},
+        BuiltInCopyCase{"NLSfB1", 2, "0-.0", "0-\tProject totaal\r\n0-.0 \tIndirecte projectvoorzieningen\r\n",
+                        "0-\t1\tProject totaal\r\n0-.0 \t2\tIndirecte projectvoorzieningen\r\n"},
+        BuiltInCopyCase{"NLSfB2", 3, "F", "F\tMetselwerk\r\n", "F\t1\tMetselwerk\r\n"},
+        BuiltInCopyCase{"NLSfB3", 4, "e2", "e\tNatuursteen\r\ne2\tMarmers\r\n", "e\t1\tNatuursteen\r\ne2\t2\tMarmers\r\n"},
+        BuiltInCopyCase{"NLSfB4", 5, "A1g", "A1\tProjectorganisatie\r\nA1g \tCommunicatie\r\n",
+                        "A1\t1\tProjectorganisatie\r\nA1g \t2\tCommunicatie\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window on a 1366 x 768 screen: within the free area, status bar included.
+struct FitCase {
+    const char* name;
+    QRect window;
+    QRect available;
+    QRect expected;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class FitOnScreen : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitOnScreen, KeepsTheWholeWindowOnAScreenThatCanHoldIt)
+{
+    const FitCase& c = GetParam();
+    EXPECT_EQ(FitWindowOnScreen(c.window, c.available, QSize(1347, 600), 40), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, FitOnScreen,
+    ::testing::Values(
+        FitCase{"defaults_on_1366x768", {100, 60, 1347, 800}, {0, 0, 1366, 768}, {19, 0, 1347, 728}},
+        FitCase{"task_bar_below", {100, 60, 1347, 800}, {0, 0, 1366, 728}, {19, 0, 1347, 688}},
+        FitCase{"fits_already", {100, 60, 1347, 800}, {0, 0, 1920, 1080}, {100, 60, 1347, 800}},
+        FitCase{"below_the_screen_moves_up", {0, 900, 1400, 700}, {0, 0, 1920, 1080}, {0, 340, 1400, 700}},
+        FitCase{"second_screen_left", {-1500, 0, 1400, 900}, {-1920, 0, 1920, 1080}, {-1500, 0, 1400, 900}},
+        FitCase{"screen_too_small_left_alone", {100, 60, 1347, 800}, {0, 0, 800, 600}, {100, 60, 1347, 800}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
 {
@@ -259,6 +483,25 @@ TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
     EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
     form->WVBrowser1NavigationStarting(notes);
     EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+}
+
+// The vendor's site never answers here: the panel shows our own page of the
+// chosen table, and of "Info", and keeps them in the panel.
+TEST_F(Window, PanelShowsOurOwnPagesWhileTheSiteDoesNotAnswer)
+{
+    form = std::make_unique<TForm1>(TForm1::Options{IniPath(), true});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    Chooser()->setCurrentIndex(6);
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
+    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
+    EXPECT_TRUE(form->WVBrowser1NavigationStarting(QUrl(form->panelPage())));
+    Control<QPushButton>("Button4")->click();
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    QTest::qWait(300);
+    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_TRUE(dialogs.openedUrls.empty());
 }
 
 TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)

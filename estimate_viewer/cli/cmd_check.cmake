@@ -1,0 +1,1 @@
+target_link_libraries(ramiqo-cli PRIVATE estimate_analysis)
