@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QtGlobal>
 
@@ -20,6 +22,27 @@ DialogHandlers& Handlers() {
 bool Headless() {
     return QGuiApplication::platformName() == QLatin1String("offscreen") ||
            QGuiApplication::platformName() == QLatin1String("minimal");
+}
+
+// The desktop's answer to "which program opens this file?". The opener
+// starts happily without one and the user would see nothing at all, so a
+// file nobody opens is reported to the caller instead. When the desktop
+// cannot be asked, the opener is left to try.
+QString AskDesktopMime(const QStringList& arguments) {
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), arguments);
+    if (!query.waitForFinished(3000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return QStringLiteral("?");
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+}
+
+bool HasDefaultProgram(const QString& file) {
+    const QString type = AskDesktopMime({QStringLiteral("query"), QStringLiteral("filetype"), file});
+    if (type == QLatin1String("?"))
+        return true;
+    if (type.isEmpty())
+        return false;
+    return !AskDesktopMime({QStringLiteral("query"), QStringLiteral("default"), type}).isEmpty();
 }
 
 QString ProgramCaption(const QString& caption) {
@@ -157,6 +180,8 @@ bool OpenWithDefaultProgram(const QUrl& url) {
         qWarning("not opened without a screen: %s", qPrintable(url.toString()));
         return false;
     }
+    if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile() && !HasDefaultProgram(url.toLocalFile()))
+        return false;
     return QDesktopServices::openUrl(url);
 }
 

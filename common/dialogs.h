@@ -72,7 +72,9 @@ QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& s
 // entry are separated by ";" in the input and by blanks in the result.
 QString ToQtFilter(const QString& filter);
 
-// Opens an address or local file with the desktop's default program.
+// Opens an address or local file with the desktop's default program. False
+// when it could not be started, or when the desktop names no program for a
+// local file.
 bool OpenWithDefaultProgram(const QUrl& url);
 
 struct DialogHandlers {

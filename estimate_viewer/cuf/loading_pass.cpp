@@ -35,6 +35,23 @@ LoadingObserver& Quiet(LoadingObserver* observer) {
     return observer ? *observer : none;
 }
 
+// Bundlings and lines below BEGROTING, for the progress of a display pass;
+// cheap beside the pass itself.
+qint64 CountRows(const CufNode& begroting) {
+    struct Counter : pugi::xml_tree_walker {
+        qint64 count = 0;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() == pugi::node_element) {
+                const std::string_view name = LocalNameOf(node.name());
+                if (name == "BUNDELING" || name == "BEGROTINGSREGEL") ++count;
+            }
+            return true;
+        }
+    } counter;
+    pugi::xml_node(begroting.Xml()).traverse(counter);
+    return counter.count;
+}
+
 }  // namespace
 
 // State of one pass over BEGROTING.
@@ -43,6 +60,7 @@ struct EstimateSession::Walk {
     DocumentSink* sink;  // publication pass only
     bool display;
     LoadingObserver& ui;
+    qint64 total = 0;  // bundlings and lines expected; 0 when not known
     int k = 3;  // next row of the project document
     int n = 0;  // line number in the tree texts
     LoadingSummary summary;
@@ -52,6 +70,11 @@ struct EstimateSession::Walk {
     }
 
     void Record(const QString& kind) {
+        // Often enough to answer "Annuleren" within a second, rarely enough to cost nothing.
+        if ((k & 255) == 0) {
+            ui.Progress(k - 3, total);
+            if (ui.CancelRequested()) throw LoadingCancelled();
+        }
         auto& rows = session._NodeLines;
         if (rows.size() <= static_cast<size_t>(k)) {
             rows.resize(static_cast<size_t>(k));
@@ -249,8 +272,15 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
         rootNode = lineTree_.MutableRoot();
     }
 
-    Walk walk{*this, sink, display, ui, 3, 0, {}};
-    walk.WalkBegroting(_Begroting, rootNode);
+    // The display pass before counted the rows a publication pass will write.
+    Walk walk{*this, sink, display, ui, display ? CountRows(_Begroting) : _MaxNodeLines - 3};
+    try {
+        walk.WalkBegroting(_Begroting, rootNode);
+    } catch (const LoadingCancelled&) {
+        if (!display) throw;
+        StopDisplayPass(ui);
+        return false;
+    }
     _MaxNodeLines = walk.k;
     ui.ItemsTaken(walk.summary.bundlings + walk.summary.lines);
     LoadingSummary& summary = walk.summary;
@@ -284,6 +314,22 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     ui.ShowReadingNote(ReplacedBytesNote(_CufDocument->ReplacedBytes()));
     ui.Repaint();
     return true;
+}
+
+// The models are still in their rebuild; the pass ends it.
+void EstimateSession::StopDisplayPass(LoadingObserver& ui) {
+    lineTree_.Clear();
+    chapterTree_.Clear();
+    _CufXml.reset();
+    _Begroting = IXMLCUF_BEGROTING();
+    _CufDocument.reset();
+    _XMLFile.clear();
+    ui.SetFileNameText(QString());
+    ui.SetLoadingPanelVisible(false);
+    ui.CloseWaitWindow();
+    ui.SetMainWindowEnabled(true);
+    ui.SetStatusText(QString::fromUtf8(kStatusLoadCancelled));
+    ui.Repaint();
 }
 
 void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {

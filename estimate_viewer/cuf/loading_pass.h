@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +29,7 @@ inline constexpr const char* kStatusReady = " CUF begroting is gereed";
 inline constexpr const char* kStatusSelect = "Selecteer een CUF begroting";
 inline constexpr const char* kLevelListNothing = "Niets geselecteerd";
 inline constexpr const char* kLevelAbsent = "Niet aanwezig";
+inline constexpr const char* kStatusLoadCancelled = "Inlezen afgebroken";
 
 // Receives the publication pass, in this order: WriteCsvHeader, WriteHtmlHeader,
 // then per bundling and line WriteCsvLine and WriteHtmlLine with the same record,
@@ -83,6 +85,18 @@ public:
     virtual void ItemsTaken(int /*items*/) {}
     // The pass is over and took every item; what it found.
     virtual void PassFinished(const LoadingSummary& /*summary*/) {}
+    // Every few hundred bundlings and lines: `done` of `total` (0: not known).
+    virtual void Progress(qint64 /*done*/, qint64 /*total*/) {}
+    // Asked as often as Progress; true stops the pass with LoadingCancelled.
+    virtual bool CancelRequested() { return false; }
+};
+
+// The user stopped a pass. The display pass catches it itself (the trees are
+// emptied and the window is usable again); the publication pass lets it
+// through to its caller, which abandons the half-written documents.
+class LoadingCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "cancelled"; }
 };
 
 inline constexpr int kProgressStep = 1000;
@@ -96,7 +110,8 @@ public:
     // The pass over _XMLFile. DoPdf false: display pass (builds the line tree and
     // the level list; `sink` is not used). DoPdf true: publication pass (no tree;
     // drives `sink`, which must not be null). A refused file clears _XMLFile.
-    // Returns false when the file was refused or _XMLFile was empty.
+    // Returns false when the file was refused, _XMLFile was empty or the user
+    // stopped the display pass (LoadingCancelled ends a publication pass).
     bool LoadXML(bool DoPdf, DocumentSink* sink = nullptr, LoadingObserver* observer = nullptr);
 
     // Rebuilds the chapter tree from _Begroting to depth _MaxLevel.
@@ -135,6 +150,7 @@ public:
 private:
     struct Walk;
     void ClearTrees();
+    void StopDisplayPass(LoadingObserver& ui);
 
     EstimateTree lineTree_;
     EstimateTree chapterTree_;

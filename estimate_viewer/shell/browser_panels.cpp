@@ -51,6 +51,8 @@ bool TPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool i
 {
     // Frames inside a page (adverts, embedded players) are the page's own business.
     if (!isMainFrame) return true;
+    // The program's own pages, shown when the vendor's site does not answer.
+    if (url.scheme() == QLatin1String("qrc")) return true;
     if (staysInside_(url.toString())) return true;
     if (openOutside_) openOutside_(url);
     return false;

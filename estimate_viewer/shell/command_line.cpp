@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 namespace ramiqo {
 namespace {
@@ -92,15 +93,26 @@ QString GetKeyValue(QString Key, QString Text)
     return Text;
 }
 
+QString PlainFileParameter(const QString& parameter)
+{
+    const QString path = parameter.startsWith(QStringLiteral("file://")) ? QUrl(parameter).toLocalFile() : parameter;
+    return IsExistingFile(path) ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
 TCommandLine ReadCommandLine(const QStringList& parameters)
 {
     TCommandLine result;
-    for (QString parameter : parameters) {
+    for (const QString& given : parameters) {
+        QString parameter = given;
         parameter.replace(u'^', u' ');
         const QString cuf = GetKeyValue(QStringLiteral("CUFFILE"), parameter);
         if (IsExistingFile(cuf)) {
             result.ExternUser = true;
             result.StartFile = QFileInfo(cuf).absoluteFilePath();
+        } else if (const QString plain = PlainFileParameter(given); !plain.isEmpty()) {
+            // The desktop and file managers hand the file as it is, without a key.
+            result.ExternUser = true;
+            result.StartFile = plain;
         }
         const QString osf = GetKeyValue(QStringLiteral("OSFCUFFILE"), parameter);
         if (IsExistingFile(osf)) {

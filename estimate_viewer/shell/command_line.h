@@ -17,8 +17,13 @@ struct TCommandLine {
     QString StartFile;        // absolute path, empty when no parameter named a file
 };
 
+// A parameter that is itself the path (or file:// address) of an existing
+// file, as the desktop hands it; empty otherwise.
+QString PlainFileParameter(const QString& parameter);
+
 // Examines every parameter (without the program name) in order; the last one
-// naming an existing file wins. Parameters naming no file are ignored.
+// naming an existing file wins, whether through CUFFILE= or as a plain path.
+// Parameters naming no file are ignored.
 TCommandLine ReadCommandLine(const QStringList& parameters);
 
 }  // namespace ramiqo

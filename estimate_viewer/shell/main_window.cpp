@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ramiqo {
 namespace {
 
@@ -47,6 +49,21 @@ QString WithTrailingSeparator(QString folder)
 
 }  // namespace
 
+// Fits 1280 x 720 and so every screen of 1366 x 768 with room for the desktop's panels.
+const int kMinimumWidth = 1280;
+const int kMinimumHeight = 600;
+constexpr int kTitleBarAllowance = 32;
+
+QRect FitInside(QRect window, const QRect& room, const QSize& minimum)
+{
+    window.setWidth(std::clamp(window.width(), std::min(minimum.width(), room.width()), room.width()));
+    window.setHeight(std::clamp(window.height(), std::min(minimum.height(), room.height()), room.height()));
+    // The frame around the client area: keep the title bar on the screen.
+    window.moveLeft(std::clamp(window.left(), room.left(), room.right() + 1 - window.width()));
+    window.moveTop(std::clamp(window.top(), room.top(), room.bottom() + 1 - window.height()));
+    return window;
+}
+
 TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(parent), loader_(env.Loader)
 {
     setWindowTitle(QStringLiteral("Ramiqo"));
@@ -64,6 +81,10 @@ TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(paren
 
     Initieer(env);
     ConnectExports();
+    BuildShortcuts();
+    BuildRecentFiles();
+    EnableEstimateFunctions(false);
+    setAcceptDrops(true);
     Navigation = new TNavigation(this);
     Timer1->start();
 }
@@ -141,11 +162,24 @@ void TMainForm::Initieer(const TStartEnvironment& env)
 
 void TMainForm::LoadIniIntoWindow()
 {
-    const TRamiqoIni ini = LoadIni(_IniFile, DesktopWidth());
+    TRamiqoIni ini = LoadIni(_IniFile, DesktopWidth());
+    // A window stored on a larger screen (or with another resolution) must
+    // still fit, title bar and all, on the screen it comes up on.
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(ini.Left, ini.Top));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the title bar, which the stored size leaves out.
+        const QRect room = screen->availableGeometry().adjusted(0, 0, 0, -kTitleBarAllowance);
+        const QRect placed = FitInside(QRect(ini.Left, ini.Top, ini.Width, ini.Height), room, minimumSize());
+        ini.Left = placed.x();
+        ini.Top = placed.y();
+        ini.Width = placed.width();
+        ini.Height = placed.height();
+    }
     move(ini.Left, ini.Top);
     resize(ini.Width, ini.Height);
     // The centre column takes whatever the left column and the two panels leave.
-    const int rest = std::max(ini.Width, 1400) - Panel1->width() - Panel7->width() - ini.LeftColumn;
+    const int rest = std::max(ini.Width, kMinimumWidth) - Panel1->width() - Panel7->width() - ini.LeftColumn;
     Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
     leftColumn_ = ini.LeftColumn;
     _XMLFile = ini.XMLFile;
@@ -160,6 +194,8 @@ int TMainForm::DesktopWidth()
 void TMainForm::SetStatusText(int panel, const QString& text)
 {
     StatusPanels[panel]->setText(text);
+    // A long text (a file written) is cut off by the narrow panel; the tip shows all of it.
+    StatusPanels[panel]->setToolTip(text);
 }
 
 QString TMainForm::StatusText(int panel) const
@@ -221,21 +257,12 @@ void TMainForm::Timer2Timer()
 
 void TMainForm::SelectXML()
 {
-    ClearTrees();
-    ClearElementFlag();
-    NavigateInfo(InfoUrl);
-
-    const QString startFolder = _XMLFile.isEmpty() ? common::DocumentsFolder() : QString();
-    const QString chosen = common::AskOpenFileName(this, QStringLiteral("xml files (*.xml)|*.xml"), startFolder);
-    if (!chosen.isEmpty()) _XMLFile = QFileInfo(chosen).absoluteFilePath();
-
-    Edit1->setText(_XMLFile);
-    LoadDisplayPass();
-    SelectLevelAfterLoad();
-    if (IsExistingFile(_XMLFile)) {
-        LoadXMLBoom();
-        ShowDocument();
-    }
+    if (busy_) return;
+    // The trees stay as they are until a file has been chosen.
+    const QString chosen =
+        common::AskOpenFileName(this, QStringLiteral("xml files (*.xml)|*.xml"), OpenDialogFolder());
+    if (chosen.isEmpty()) return;
+    OpenFile(chosen);
 }
 
 void TMainForm::CleanTemp(bool DoPdf)
@@ -262,6 +289,12 @@ void TMainForm::SaveIni()
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    if (busy_) {
+        // The pass under way owns the working files; it stops first, then the window may close.
+        RequestCancel();
+        event->ignore();
+        return;
+    }
     if (!closing_) {
         closing_ = true;
         Timer1->stop();

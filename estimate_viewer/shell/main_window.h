@@ -42,6 +42,13 @@ class TNavigation;
 class TPanelPage;
 class TWaitForm;
 
+// The smallest window that still shows every control.
+extern const int kMinimumWidth;
+extern const int kMinimumHeight;
+// `window` made to fit inside `room` (a screen's free area), no smaller than
+// `minimum` where the room allows, moved so all of it is on the screen.
+QRect FitInside(QRect window, const QRect& room, const QSize& minimum);
+
 // What the program's entry hands to the window; tests fill it with their own
 // folders.
 struct TStartEnvironment {
@@ -193,6 +200,32 @@ public slots:
     // element layout carries state from one pass to the next.
     ProjectWriters& PublicationWriters();
 
+    // ---- daily use: files, keys, long work (main_window_files.cpp,
+    //      main_window_keys.cpp, main_window_work.cpp) ----------------------------
+    void OpenFile(const QString& path);  // a dropped file, a recent one, a second start
+    void ShowRecentFiles();              // fills RecentFilesMenu
+    void FocusSearch();                  // Ctrl+F
+    void RequestCancel();                // "Annuleren" of the wait window
+    // The end of an export: the file opens in the desktop's program, or a
+    // message names it with "Map openen".
+    void AnswerExport(const QString& file, const QString& doneText);
+
+public:
+    QToolButton* RecentFilesButton = nullptr;  // "Recente bestanden" beside "..."
+    QMenu* RecentFilesMenu = nullptr;
+    QAction* OpenAction = nullptr;    // Ctrl+O
+    QAction* FindAction = nullptr;    // Ctrl+F
+    QAction* PdfAction = nullptr;     // Ctrl+P
+    QAction* ExcelAction = nullptr;   // Ctrl+E
+    QAction* InfoAction = nullptr;    // F1
+    QStringList RecentFiles;          // newest first
+    QString RecentFilesList;          // where they are kept
+    // True while a pass or an export runs; the window takes no new work then.
+    bool Busy() const { return busy_; }
+    // Where the open dialog starts: the current file's folder, the user's
+    // documents, else home.
+    QString OpenDialogFolder() const;
+
 signals:
     // Emitted after each display pass that showed both trees.
     void estimateShown();
@@ -230,7 +263,22 @@ private:
     void LineTreeReady(const EstimateSession& session) override;
     void ChapterTreeReady(const EstimateSession& session) override;
     void Repaint() override;
+    void Progress(qint64 done, qint64 total) override;
+    bool CancelRequested() override;
     void FollowInfoPanel();
+    void BuildShortcuts();
+    void BuildRecentFiles();
+    void RememberFile(const QString& path);
+    void EnableEstimateFunctions(bool enabled);
+    void BeginWork(const QString& text);
+    void EndWork();
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool busy_ = false;
+    bool cancelRequested_ = false;
+    QString workText_;     // the wait window's text for the work under way
+    qint64 lastPump_ = 0;  // when pending events were last handled, ms
+    QString shownFile_;    // the file whose trees are shown; another one empties the basket
     void ConnectExports();
     // The estimate check and the comparison (main_window_check.cpp).
     void BuildAnalysisControls();

@@ -6,6 +6,7 @@
 #include "browser_panels.h"
 #include "link_rules.h"
 #include "common/dialogs.h"
+#include "common/version.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -13,9 +14,89 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <memory>
+
+// Resources of a static library are registered by hand, once.
+static void RegisterOwnPages()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(ramiqo_pages);
+        return true;
+    }();
+    (void)registered;
+}
+
 namespace ramiqo {
+
+namespace {
+
+// The program's own pages, for when the vendor's site does not answer.
+const char* const kOwnInfoPage = "qrc:/ramiqo/informatie.html";
+const char* const kOwnBannerPage = "qrc:/ramiqo/banner.html";
+
+QUrl OwnInfoPage()
+{
+    QUrl page(QString::fromLatin1(kOwnInfoPage));
+    page.setQuery(QStringLiteral("versie=") + common::GetVersionString());
+    return page;
+}
+
+// A site's page that could not be loaded is replaced by the program's own
+// page; the engine's error page (in English, with the network's error code)
+// is never shown.
+void FallBackToOwnPage(QWebEngineView* view, const QUrl& ownPage)
+{
+    view->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view,
+                     [view, ownPage](const QWebEngineLoadingInfo& info) {
+                         const QString scheme = info.url().scheme();
+                         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+                         if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return;
+                         view->load(ownPage);
+                     });
+}
+
+void PrintPage(QWebEngineView* view)
+{
+    // The printer must outlive the dialog: the page prints after this returns.
+    auto printer = std::make_shared<QPrinter>();
+    QPrintDialog dialog(printer.get(), view);
+    if (dialog.exec() != QDialog::Accepted) return;
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(view, &QWebEngineView::printFinished, view, [printer, connection](bool) {
+        QObject::disconnect(*connection);
+    });
+    view->print(printer.get());
+}
+
+// Only what makes sense for a document in a panel: no Back, Forward or
+// Reload, which would leave the panel on a page the window does not know.
+void UseReducedContextMenu(QWebEngineView* view)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view, [view](const QPoint& at) {
+        QMenu menu(view);
+        QAction* copy = menu.addAction(QStringLiteral("Kopiëren"));
+        copy->setEnabled(view->page()->hasSelection());
+        QObject::connect(copy, &QAction::triggered, view, [view] { view->page()->triggerAction(QWebEnginePage::Copy); });
+        QAction* all = menu.addAction(QStringLiteral("Alles selecteren"));
+        QObject::connect(all, &QAction::triggered, view,
+                         [view] { view->page()->triggerAction(QWebEnginePage::SelectAll); });
+        menu.addSeparator();
+        QAction* print = menu.addAction(QStringLiteral("Afdrukken…"));
+        QObject::connect(print, &QAction::triggered, view, [view] { PrintPage(view); });
+        menu.exec(view->mapToGlobal(at));
+    });
+}
+
+}  // namespace
 
 TLinkContext TMainForm::LinkContext() const
 {
@@ -25,6 +106,7 @@ TLinkContext TMainForm::LinkContext() const
 void TMainForm::CreateBrowser()
 {
     if (WVBrowser1 || !loader_ || !loader_->Profile()) return;
+    RegisterOwnPages();
     WVBrowser1 = new QWebEngineView(WVWindowParent1);
     WVBrowser1->setObjectName(QStringLiteral("WVBrowser1"));
     const TLinkContext links = LinkContext();
@@ -36,6 +118,9 @@ void TMainForm::CreateBrowser()
         },
         WVBrowser1);
     WVBrowser1->setPage(page);
+    FallBackToOwnPage(WVBrowser1, OwnInfoPage());
+    UseReducedContextMenu(WVBrowser1);
+    WVBrowser1->setAcceptDrops(false);  // a dropped estimate is opened by the window
     WVWindowParent1->layout()->addWidget(WVBrowser1);
     WVBrowser1->setFocus();
     WVBrowser1->load(QUrl(Addresses.StartPage));
@@ -44,6 +129,7 @@ void TMainForm::CreateBrowser()
 void TMainForm::CreateBannerBrowser()
 {
     if (WebBrowser2 || !loader_ || !loader_->Profile()) return;
+    RegisterOwnPages();
     WebBrowser2 = new QWebEngineView(Panel7);
     WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
     const TLinkContext links = LinkContext();
@@ -51,6 +137,9 @@ void TMainForm::CreateBannerBrowser()
         loader_->Profile(), [links](const QString& a) { return StaysInBannerPanel(a, links); },
         [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, WebBrowser2);
     WebBrowser2->setPage(page);
+    FallBackToOwnPage(WebBrowser2, QUrl(QString::fromLatin1(kOwnBannerPage)));
+    UseReducedContextMenu(WebBrowser2);
+    WebBrowser2->setAcceptDrops(false);
     Panel7->layout()->addWidget(WebBrowser2);
     WebBrowser2->load(QUrl(_BannerUrl));
 }
@@ -78,7 +167,7 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::SetFormats()
 {
-    if (width() < 1400) resize(1400, height());
+    if (width() < kMinimumWidth) resize(kMinimumWidth, height());
     Button7->move(width() - 70, Button7->y());
     FollowInfoPanel();
 }

@@ -7,7 +7,8 @@ namespace ramiqo {
 
 void TMainForm::checkMorvel()
 {
-    if (Navigation) Navigation->CheckMorvel();
+    // A stop or a search text waits until the work under way has ended.
+    if (Navigation && !busy_) Navigation->CheckMorvel();
 }
 
 }  // namespace ramiqo

@@ -42,7 +42,9 @@ void TMainForm::ShowDocument()
     case DetailDocument::Outcome::Document:
         break;
     }
-    Button3->setEnabled(page.collectLineEnabled);
+    // Only an estimate line can be collected, and never from an element estimate.
+    const bool onLine = node && node->Data() && !node->Data()->IsTitel;
+    Button3->setEnabled(page.collectLineEnabled && onLine && !IsElement);
     Button6->setEnabled(page.copyPartEnabled);
     if (page.linesCollected) {
         for (const QString& text : page.postRegels.statusTexts) SetStatusText(text);

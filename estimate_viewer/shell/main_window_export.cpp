@@ -10,12 +10,32 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QUrl>
 
 namespace ramiqo {
+
+// Texts of the exports' wait window and status bar.
+const char* const kExportWaitText = "Moment, export naar Excel ....";
+const char* const kCopyWaitText = "Moment, kopiëren project ....";
+const char* const kWorkbookDone = "Werkboek gemaakt: ";
+const char* const kExportCancelled = "Export afgebroken";
+const char* const kExportFailed = "Export mislukt";
+
+namespace {
+
+QString ProposedWorkbookPath(const QString& xmlFile)
+{
+    // Next to the estimate, where the user will look for it.
+    const QString name = ProposedWorkbookName(xmlFile);
+    if (xmlFile.isEmpty()) return name;
+    return QFileInfo(xmlFile).absoluteDir().filePath(name);
+}
+
+}  // namespace
 
 void TMainForm::ConnectExports()
 {
@@ -42,46 +62,72 @@ ProjectWriters& TMainForm::PublicationWriters()
 
 void TMainForm::Button8Click()
 {
+    if (busy_) return;
     ProjectWriters& writers = PublicationWriters();
     // Set before the dialog, also when the user then cancels.
     writers._DoTitelReken = true;
-    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookName(_XMLFile));
+    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookPath(_XMLFile));
     if (target.isEmpty()) return;
     // The dialog's default extension: a name typed without one gets ".xlsx".
     if (QFileInfo(target).suffix().isEmpty()) target += QLatin1Char('.') + QString::fromUtf8(kExcelDefaultExtension);
 
+    BeginWork(QString::fromUtf8(kExportWaitText));
     ExportResult result = ExportResult::Refused;
     try {
         result = ExportToExcel(Session, writers, target, this);
+    } catch (const LoadingCancelled&) {
+        CleanTemp(true);
+        EndWork();
+        SetStatusText(0, QString::fromUtf8(kExportCancelled));
+        return;
     } catch (const std::exception& error) {
         CleanTemp(true);
+        EndWork();
+        SetStatusText(0, QString::fromUtf8(kExportFailed));
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    if (result == ExportResult::Done) common::OpenWithDefaultProgram(QUrl::fromLocalFile(target));
     CleanTemp(true);
+    EndWork();
+    if (result == ExportResult::Done)
+        AnswerExport(target, QString::fromUtf8(kWorkbookDone));
+    else
+        SetStatusText(0, QString::fromUtf8(kExportFailed));
 }
 
 void TMainForm::Button5Click()
 {
+    if (busy_) return;
     if (IsElement) {
         common::ShowWarning(this, Elementinfostring, QString::fromUtf8(kElementWarningCaption));
         return;
     }
+    BeginWork(QString::fromUtf8(kCopyWaitText));
     QString text;
     ExportResult result = ExportResult::Refused;
     try {
         result = CopyProject(Session, PublicationWriters(), text, this);
+    } catch (const LoadingCancelled&) {
+        CleanTemp(true);
+        EndWork();
+        SetStatusText(0, QString::fromUtf8(kExportCancelled));
+        return;
     } catch (const std::exception& error) {
         CleanTemp(true);
+        EndWork();
+        SetStatusText(0, QString::fromUtf8(kExportFailed));
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
+    CleanTemp(true);
+    EndWork();
     if (result == ExportResult::Done) {
         QGuiApplication::clipboard()->setText(text);
+        SetStatusText(0, QString::fromUtf8(kProjectCopiedMessage));
         common::ShowInformation(this, QString::fromUtf8(kProjectCopiedMessage));
+    } else {
+        SetStatusText(0, QString::fromUtf8(kExportFailed));
     }
-    CleanTemp(true);
 }
 
 }  // namespace ramiqo

@@ -106,7 +106,7 @@ void TMainForm::BuildLayout()
     column->addWidget(area, 1);
 
     for (QWidget* w : {static_cast<QWidget*>(Panel5), Panel6, Panel1}) w->installEventFilter(this);
-    setMinimumWidth(1400);
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 }
 
 void TMainForm::BuildTopBar()
@@ -133,6 +133,12 @@ void TMainForm::BuildTopBar()
     Button1 = new QPushButton(QStringLiteral("..."), Panel2);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(718, 8, 30, 25);
+    RecentFilesButton = new QToolButton(Panel2);
+    RecentFilesButton->setObjectName(QStringLiteral("RecentFilesButton"));
+    RecentFilesButton->setArrowType(Qt::DownArrow);
+    RecentFilesButton->setPopupMode(QToolButton::InstantPopup);
+    RecentFilesButton->setToolTip(QStringLiteral("Recente bestanden"));
+    RecentFilesButton->setGeometry(749, 8, 18, 25);
 
     Label2 = new QLabel(QStringLiteral("Zoeken:"), Panel2);
     Label2->setPalette(white);
@@ -147,7 +153,7 @@ void TMainForm::BuildTopBar()
 
     Button7 = new QPushButton(QStringLiteral("Info"), Panel2);
     Button7->setObjectName(QStringLiteral("Button7"));
-    Button7->setGeometry(1400 - 70, 8, 60, 25);
+    Button7->setGeometry(kMinimumWidth - 70, 8, 60, 25);
 
     connect(Button1, &QPushButton::clicked, this, &TMainForm::SelectXML);
     connect(Button7, &QPushButton::clicked, this, &TMainForm::Button7Click);
@@ -244,7 +250,7 @@ void TMainForm::BuildMainArea()
     Splitter1->addWidget(Panel6);
     Splitter1->setStretchFactor(0, 0);
     Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kLeftColumnWidth, 1400 - kLeftColumnWidth - kInfoPanelWidth - kBannerPanelWidth});
+    Splitter1->setSizes({kLeftColumnWidth, kMinimumWidth - kLeftColumnWidth - kInfoPanelWidth - kBannerPanelWidth});
     connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
 
     Panel1 = new QWidget(this);

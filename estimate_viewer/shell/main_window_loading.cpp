@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "common/dialogs.h"
+#include "navigation.h"
 #include "wait_form.h"
 
 #include <QComboBox>
@@ -18,6 +19,10 @@ namespace ramiqo {
 TWaitForm* TMainForm::EnsureWaitForm()
 {
     if (!WaitForm) WaitForm = new TWaitForm(this);
+    if (!WaitForm->property("cancelConnected").toBool()) {
+        connect(WaitForm, &TWaitForm::CancelRequested, this, &TMainForm::RequestCancel);
+        WaitForm->setProperty("cancelConnected", true);
+    }
     return WaitForm;
 }
 
@@ -40,9 +45,16 @@ void TMainForm::SelectLevelAfterLoad()
 
 void TMainForm::LoadDisplayPass()
 {
+    if (busy_) return;
+    // Lines collected from another estimate do not belong with this one.
+    if (!shownFile_.isEmpty() && _XMLFile != shownFile_) Navigation->EmptyBasket();
     Session.LineTreeModel().SetTree(&Session.LineTree());
     Session.ChapterTreeModel().SetTree(&Session.ChapterTree());
-    Session.LoadXML(false, nullptr, this);
+    BeginWork(QString());
+    const bool shown = Session.LoadXML(false, nullptr, this);
+    EndWork();
+    if (!_XMLFile.isEmpty()) shownFile_ = _XMLFile;
+    if (shown) RememberFile(_XMLFile);
 }
 
 void TMainForm::LoadXMLBoom()
@@ -60,7 +72,10 @@ void TMainForm::SetNivo(int index)
 void TMainForm::ShowWaitWindow(const QString& text)
 {
     TWaitForm* wait = EnsureWaitForm();
-    wait->SetText(text);
+    wait->SetText(workText_.isEmpty() ? text : workText_);
+    wait->SetProgress(0, 0);
+    // Only work started through BeginWork listens for "Annuleren".
+    wait->SetCancellable(busy_);
     wait->CentreOnOwner();
     wait->show();
     wait->repaint();
@@ -97,8 +112,7 @@ void TMainForm::ShowReadingNote(const QString& note)
 
 void TMainForm::SetExportButtonsEnabled(bool enabled)
 {
-    Button8->setEnabled(enabled);
-    Button5->setEnabled(enabled);
+    EnableEstimateFunctions(enabled);
     SetAnalysisEnabled(enabled);
 }
 

@@ -9,6 +9,8 @@
 #include "wait_form.h"
 
 #include <QGuiApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace ramiqo {
@@ -20,7 +22,8 @@ void TMainForm::Button11Click()
         return;
     }
     const QString pdf = WithPdfExtension(
-        common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter), ProposedPdfName(_XMLFile)));
+        common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter),
+                                QFileInfo(_XMLFile).absoluteDir().filePath(ProposedPdfName(_XMLFile))));
     if (pdf.isEmpty()) {
         DoPdf = false;
         return;
@@ -59,7 +62,7 @@ void TMainForm::Button11Click()
     QString failure;
     switch (PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this, &failure, PdfLogo)) {
     case PdfResult::Published:
-        common::OpenWithDefaultProgram(QUrl::fromLocalFile(pdf));
+        AnswerExport(pdf, QStringLiteral("PDF gemaakt: "));
         break;
     case PdfResult::RendererMissing:
         common::ShowWarning(this, QStringLiteral("Het programma %1 ontbreekt in de programmamap; "

@@ -18,6 +18,8 @@ namespace ramiqo {
 
 namespace {
 
+const char* const kNoMoreResults = "Geen verdere resultaten";
+
 bool IsNavigationKey(int key)
 {
     switch (key) {
@@ -79,6 +81,7 @@ TNavigation::TNavigation(TMainForm* form)
     connect(form_->TreeView1, &QTreeView::doubleClicked, this, &TNavigation::SelectRegel);
     form_->TreeView1->installEventFilter(this);
     form_->TreeView2->installEventFilter(this);
+    form_->Edit2->installEventFilter(this);
 
     connect(form_->Edit2, &QLineEdit::textChanged, this, &TNavigation::SetSearch);
     connect(form_->Edit2, &QLineEdit::returnPressed, this, &TNavigation::SearchFromEdit);
@@ -99,7 +102,7 @@ bool TNavigation::eventFilter(QObject* watched, QEvent* event)
             form_->Button6->setEnabled(false);
         } else if (watched == form_->TreeView1 && IsNavigationKey(key)) {
             form_->ShowDocument();
-        } else if (watched == form_->TreeView1 && key == Qt::Key_F3) {
+        } else if ((watched == form_->TreeView1 || watched == form_->Edit2) && key == Qt::Key_F3) {
             ZoekWoord();
         }
     }
@@ -147,13 +150,18 @@ void TNavigation::ZoekWoord()
     // The window's flag may have been set elsewhere (a new file).
     if (form_->_ResetSearch)
         search_.SetSearch();
+    const bool continuing = !form_->_ResetSearch;
     const TreeNode* found =
         search_.ZoekWoord(form_->Session.LineTree(), form_->Edit2->text(), form_->SelectedLine());
     form_->_ResetSearch = search_.ResetSearch();
-    if (found)
+    if (found) {
         SelectLineNode(found);
-    else
-        common::ShowInformation(form_, QString::fromUtf8(kNoResult));
+        // The user looks for the line's data, not just its place in the tree.
+        form_->ShowDocument();
+    } else {
+        // After earlier hits the search has not failed: it has reached the end.
+        common::ShowInformation(form_, QString::fromUtf8(continuing ? kNoMoreResults : kNoResult));
+    }
 }
 
 void TNavigation::SearchFromEdit()
@@ -243,6 +251,14 @@ void TNavigation::Write2Clip()
         return;
     }
     common::ShowInformation(form_, QString::fromUtf8(kBasketOnClipboard));
+    form_->Button4->setEnabled(false);
+}
+
+void TNavigation::EmptyBasket()
+{
+    basket_.Discard();
+    basket_.ResetWhenGone();
+    ShowBasketCount();
     form_->Button4->setEnabled(false);
 }
 

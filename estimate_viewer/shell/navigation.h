@@ -44,6 +44,8 @@ public slots:
     void SelectRegel();     // Button3 and double click in the line tree
     void Button4Click();    // copy the basket
     void Button6Click();    // copy the building part
+    // Another estimate is opened: the collected lines go.
+    void EmptyBasket();
     // One tick of the control-file poll.
     void CheckMorvel();
 

@@ -1,8 +1,10 @@
 #include "ramiqo_app.h"
 
 #include "browser_panels.h"
+#include "command_line.h"
 #include "common/dialogs.h"
 #include "common/helpers.h"
+#include "common/translations.h"
 #include "main_window.h"
 #include "single_instance.h"
 #include "wait_form.h"
@@ -31,8 +33,10 @@ int RunRamiqo(QApplication& app)
     const TWorkingFiles files = MakeWorkingFiles(tempFolder);
     TBrowserLoader loader(files.BrowserCacheFolder);
 
+    // A file named on the command line goes to the running copy, which opens it.
     TSingleInstance instance(files._MapTemp + QStringLiteral("RamiqoInstance"));
-    if (instance.ActivateRunningCopy()) return 0;
+    if (instance.ActivateRunningCopy(ReadCommandLine(app.arguments().mid(1)).StartFile)) return 0;
+    common::InstallToolkitTranslations();
 
     app.setApplicationDisplayName(QStringLiteral("Ramiqo"));
     TStartEnvironment env;
@@ -45,6 +49,7 @@ int RunRamiqo(QApplication& app)
     TMainForm form(env);
     form.WaitForm = new TWaitForm(&form);
     QObject::connect(&instance, &TSingleInstance::activationRequested, &form, [&form] { BringToFront(&form); });
+    QObject::connect(&instance, &TSingleInstance::openRequested, &form, &TMainForm::OpenFile);
     form.show();
     return app.exec();
 }

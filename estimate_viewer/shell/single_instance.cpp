@@ -8,6 +8,14 @@ namespace ramiqo {
 namespace {
 constexpr int kConnectTimeoutMs = 500;
 const QByteArray kWakeUp = QByteArrayLiteral("activate\n");
+const QByteArray kOpenPrefix = QByteArrayLiteral("open ");
+
+// One request a line: "activate", or "open " and a full path in UTF-8.
+QByteArray RequestFor(const QString& file)
+{
+    if (file.isEmpty()) return kWakeUp;
+    return kOpenPrefix + file.toUtf8() + '\n';
+}
 }  // namespace
 
 TSingleInstance::TSingleInstance(QString serverName, QObject* parent)
@@ -15,12 +23,12 @@ TSingleInstance::TSingleInstance(QString serverName, QObject* parent)
 {
 }
 
-bool TSingleInstance::ActivateRunningCopy()
+bool TSingleInstance::ActivateRunningCopy(const QString& file)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
     if (socket.waitForConnected(kConnectTimeoutMs)) {
-        socket.write(kWakeUp);
+        socket.write(RequestFor(file));
         socket.waitForBytesWritten(kConnectTimeoutMs);
         socket.disconnectFromServer();
         return true;
@@ -40,10 +48,26 @@ void TSingleInstance::Listen()
     }
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
+            // The request may arrive in pieces; it is complete at its line end.
+            connect(s, &QLocalSocket::readyRead, this, [this, s] {
+                while (s->canReadLine()) TakeRequest(s->readLine());
+            });
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-            emit activationRequested();
+            if (s->canReadLine()) TakeRequest(s->readLine());
         }
     });
+}
+
+void TSingleInstance::TakeRequest(QByteArray line)
+{
+    if (line.endsWith('\n')) line.chop(1);
+    if (line.startsWith(kOpenPrefix)) {
+        const QString file = QString::fromUtf8(line.mid(kOpenPrefix.size()));
+        emit activationRequested();
+        if (!file.isEmpty()) emit openRequested(file);
+        return;
+    }
+    emit activationRequested();
 }
 
 void BringToFront(QWidget* window)

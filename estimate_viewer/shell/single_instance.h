@@ -1,5 +1,6 @@
 #pragma once
-// One Ramiqo per user: a second start wakes the running window and ends.
+// One Ramiqo per user: a second start wakes the running window, hands it the
+// file named on its command line, and ends.
 
 #include <QObject>
 #include <QString>
@@ -15,15 +16,18 @@ public:
     // other user can take or answer it.
     explicit TSingleInstance(QString serverName, QObject* parent = nullptr);
 
-    // True when a running copy answered and was asked to come to the front;
-    // otherwise this copy starts listening and becomes the running one.
-    bool ActivateRunningCopy();
+    // True when a running copy answered and was asked to come to the front
+    // (and to open `file`, when one is given); otherwise this copy starts
+    // listening and becomes the running one.
+    bool ActivateRunningCopy(const QString& file = QString());
 
 signals:
     void activationRequested();
+    void openRequested(const QString& file);
 
 private:
     void Listen();
+    void TakeRequest(QByteArray line);
 
     QString serverName_;
     QLocalServer* server_ = nullptr;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,11 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
         {"missing_file_ignored", {"CUFFILE=" + missing}, false, false, ""},
         {"last_existing_wins", {"CUFFILE=" + a, "CUFFILE=" + b}, true, false, b},
         {"later_missing_keeps_earlier", {"CUFFILE=" + b, "CUFFILE=" + missing}, true, false, b},
-        {"other_parameters_ignored", {"-x", a, "FILE=" + a}, false, false, ""},
+        {"other_parameters_ignored", {"-x", "FILE=" + a, "weg.xml"}, false, false, ""},
+        {"plain_path_as_the_desktop_hands_it", {b}, true, false, b},
+        {"file_address", {QUrl::fromLocalFile(b).toString()}, true, false, b},
+        {"plain_path_then_key", {a, "CUFFILE=" + b}, true, false, b},
+        {"missing_plain_path_ignored", {missing}, false, false, ""},
         {"folder_is_no_file", {"CUFFILE=" + dir.path()}, false, false, ""},
     };
     for (const Case& c : cases) {

@@ -113,7 +113,7 @@ TEST_F(BrowserTest, LayoutFollowsTheWindowWidth)
     TMainForm& w = Start();
     w.show();
     w.resize(1000, 700);
-    EXPECT_EQ(w.width(), 1400) << "narrower than the minimum springs back";
+    EXPECT_EQ(w.width(), 1280) << "narrower than the minimum springs back";
     w.resize(1700, 700);
     QCoreApplication::processEvents();
 
@@ -141,6 +141,24 @@ TEST(SingleInstanceTest, SecondStartWakesTheFirstAndEnds)
     TSingleInstance second(name);
     EXPECT_TRUE(second.ActivateRunningCopy());
     EXPECT_TRUE(woken.wait(2000));
+}
+
+TEST(SingleInstanceTest, SecondStartHandsItsFileToTheFirst)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("RamiqoInstance");
+    TSingleInstance first(name);
+    ASSERT_FALSE(first.ActivateRunningCopy());
+    QSignalSpy woken(&first, &TSingleInstance::activationRequested);
+    QSignalSpy opened(&first, &TSingleInstance::openRequested);
+
+    const QString file = dir.filePath("Mijn bestanden/begroting één.xml");
+    TSingleInstance second(name);
+    EXPECT_TRUE(second.ActivateRunningCopy(file));
+    EXPECT_TRUE(opened.wait(2000));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0][0].toString(), file);
+    EXPECT_EQ(woken.size(), 1) << "the window also comes to the front";
 }
 
 TEST(SingleInstanceTest, LeftoverSocketOfACrashedCopyIsTakenOver)

@@ -53,7 +53,7 @@ TEST_F(ExportTest, ExcelExportWritesTheWorkbookOpensItAndCleansUp)
     const common::FileRequest& ask = dialogs.fileRequests[0];
     EXPECT_EQ(ask.kind, common::FileDialogKind::Save);
     EXPECT_EQ(ask.filter, "Excel files (*.xlsx)|*.xlsx");
-    EXPECT_EQ(ask.start, "Funderingsplan") << "the estimate's name without folder and extension";
+    EXPECT_EQ(ask.start, root.filePath("Funderingsplan")) << "next to the estimate, named after it";
     EXPECT_TRUE(ask.confirmOverwrite);
     EXPECT_GT(QFileInfo(target).size(), 0);
     EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{QUrl::fromLocalFile(target)});

@@ -155,7 +155,7 @@ TEST_F(LoadingTest, MissingStartFileDoorgaanOpensTheChosenFile)
     EXPECT_TRUE(QFile::exists(w._InfoFile)) << "opening a file shows the document of the selection";
 }
 
-TEST_F(LoadingTest, CancellingTheOpenDialogReadsTheCurrentFileAgain)
+TEST_F(LoadingTest, CancellingTheOpenDialogKeepsTheCurrentFile)
 {
     WriteEstimate("bin/ZIDErez.xml");
     TMainForm& w = Start();
@@ -166,15 +166,10 @@ TEST_F(LoadingTest, CancellingTheOpenDialogReadsTheCurrentFileAgain)
     w.SelectXML();  // the recorder cancels the file question
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_TRUE(dialogs.fileRequests[0].start.isEmpty()) << "only an empty file starts in the documents folder";
+    EXPECT_EQ(dialogs.fileRequests[0].start, w.OpenDialogFolder());
     EXPECT_EQ(w._XMLFile, current);
     EXPECT_EQ(Rows(w.TreeView1).size(), 7);
-    EXPECT_EQ(Rows(w.TreeView2).size(), 3) << "a new pass shows one chapter level again";
-
-    w._XMLFile.clear();
-    w.SelectXML();
-    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
-    EXPECT_EQ(dialogs.fileRequests[1].start, common::DocumentsFolder());
+    EXPECT_EQ(Rows(w.TreeView2).size(), 4) << "the chosen depth stays: nothing was read again";
 }
 
 TEST_F(LoadingTest, RefusedFileLeavesNoFileAndAUsableWindow)

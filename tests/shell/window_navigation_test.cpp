@@ -266,13 +266,14 @@ TEST_F(NavigationTest, EnterAndF3WalkTheMatchesThenNoResultAndWrap)
     QApplication::sendEvent(w.Edit2, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
     EXPECT_EQ(CurrentLineText(), lines[6]->Text()) << "a changed text starts at the top";
     EXPECT_TRUE(w.TreeView1->isExpanded(LineIndex(4))) << "the branch opens";
-    EXPECT_FALSE(w.Button3->isEnabled());
+    EXPECT_TRUE(w.Button3->isEnabled()) << "the hit's page is shown at once, and it is a line";
     EXPECT_TRUE(w.Button1->isEnabled());
 
     Key(w.TreeView1, Qt::Key_F3);
     EXPECT_EQ(CurrentLineText(), lines[7]->Text());
-    Key(w.TreeView1, Qt::Key_F3);
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Geen resultaat")});
+    Key(w.Edit2, Qt::Key_F3);  // F3 also works from the search box
+    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Geen verdere resultaten")})
+        << "after the last hit the message says the search has reached the end";
     EXPECT_EQ(button1DuringMessage, std::vector<bool>{true}) << "F3 does not shut \"...\"";
     EXPECT_EQ(CurrentLineText(), lines[7]->Text());
     EXPECT_TRUE(w._ResetSearch);
@@ -288,7 +289,7 @@ TEST_F(NavigationTest, EnterAndF3WalkTheMatchesThenNoResultAndWrap)
     common::SetDialogHandlers(previous);
 }
 
-TEST_F(NavigationTest, ZoekButtonKeepsTheCopyButtonsAndTypingRestarts)
+TEST_F(NavigationTest, ZoekButtonShowsTheHitAndTypingRestarts)
 {
     TMainForm& w = Open();
     SelectLine(9);
@@ -296,7 +297,7 @@ TEST_F(NavigationTest, ZoekButtonKeepsTheCopyButtonsAndTypingRestarts)
     w.Edit2->setText(QStringLiteral("BETON"));
     w.Button2->click();
     EXPECT_EQ(CurrentLineText(), QStringLiteral("1.1 Beton"));
-    EXPECT_TRUE(w.Button3->isEnabled()) << "\"Zoek\" leaves the copy buttons as they were";
+    EXPECT_FALSE(w.Button3->isEnabled()) << "the hit's page is shown at once: a title, nothing to collect";
     w.Button2->click();
     EXPECT_EQ(CurrentLineText(), lines[6]->Text());
     w.Edit2->setText(QStringLiteral("beton"));  // typing, even the same words
@@ -364,14 +365,14 @@ TEST_F(NavigationTest, ElementEstimateRefusesEveryBasketAction)
     ASSERT_TRUE(w.IsElement);
     SelectLine(2);
     w.ShowDocument();
-    w.Button3->click();
+    EXPECT_FALSE(w.Button3->isEnabled()) << "nothing to collect from an element estimate";
     DoubleClick(w.TreeView1, LineIndex(2));
     w.Button4->setEnabled(true);
     w.Button4->click();
     SelectLine(1);
     w.ShowDocument();
     w.Button6->click();
-    ASSERT_EQ(dialogs.messages.size(), 4u);
+    ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const common::MessageRequest& m : dialogs.messages) {
         EXPECT_EQ(m.caption, QStringLiteral("Waarschuwing"));
         EXPECT_EQ(m.text, w.Elementinfostring);

@@ -66,7 +66,7 @@ TEST_F(PublishTest, PublishesOpensThePdfAndCleansUp)
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, "PDF files (*.pdf)|*.pdf");
-    EXPECT_EQ(dialogs.fileRequests[0].start, "Mijn begroting");
+    EXPECT_EQ(dialogs.fileRequests[0].start, root.filePath("data/Mijn begroting")) << "next to the estimate";
     EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w._HtmlHeaderFile,
                                                 "--footer-html", w._HtmlFooterFile, "--load-error-handling",
                                                 "ignore", w._ExportHtmlFile, pdf + ".pdf"}));

@@ -45,7 +45,7 @@ TEST_F(StartTest, WithoutParametersTakesTheDemoEstimateAndStartsQuiet)
     EXPECT_FALSE(w.Timer3->isActive());
     EXPECT_EQ(w.pos(), QPoint(100, 60));
     EXPECT_EQ(w.height(), 748);
-    EXPECT_GE(w.width(), 1400);
+    EXPECT_GE(w.width(), 1280);
 }
 
 TEST_F(StartTest, CommandLineFileOverridesTheLastFile)
