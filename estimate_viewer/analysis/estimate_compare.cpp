@@ -318,6 +318,12 @@ Comparison CompareEstimates(const SummedEstimate& before, const SummedEstimate& 
     return out;
 }
 
+QString ComparisonRefusal(const SummedEstimate& before, const SummedEstimate& after) {
+    if (std::max(before.deepestLevel, after.deepestLevel) <= kDeepestComparedLevel) return {};
+    return QStringLiteral("De bundelingen zijn dieper genest dan %1 niveaus; deze versies worden niet vergeleken.")
+        .arg(kDeepestComparedLevel);
+}
+
 QString ComparisonVerdict(const Comparison& comparison) {
     if (comparison.Equal()) return QStringLiteral("De versies zijn gelijk");
     const size_t n = comparison.changes.size() + comparison.projectStated.size();

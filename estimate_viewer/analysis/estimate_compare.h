@@ -56,6 +56,12 @@ struct Comparison {
 // Compares `before` (old) with `after` (new), money and numbers shown by `rs`.
 Comparison CompareEstimates(const SummedEstimate& before, const SummedEstimate& after, const RegionalSettings& rs);
 
+// Versions are matched bundling by bundling along their paths of codes; a
+// file nested deeper than any estimate is (a damaged or hostile one) would
+// make that endless. Such a pair is not compared: the Dutch reason, or empty.
+inline constexpr int kDeepestComparedLevel = 100;
+QString ComparisonRefusal(const SummedEstimate& before, const SummedEstimate& after);
+
 // "De versies zijn gelijk", "1 wijziging", "N wijzigingen".
 QString ComparisonVerdict(const Comparison& comparison);
 // "toegevoegd", "verwijderd", "gewijzigd".

@@ -1,4 +1,5 @@
 #include "estimate_viewer/analysis/estimate_sums.h"
+#include "estimate_viewer/cuf/records.h"
 
 #include <algorithm>
 
@@ -33,47 +34,68 @@ struct Walker {
         return static_cast<int>(out.nodes.size()) - 1;
     }
 
-    // `inTree`: the line tree shows this node's children (it stops below level 5).
-    void Children(const CufNode& parent, int parentIndex, int level, bool inTree) {
-        CostFigures sum{};
-        for (CufNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    // Sums the children of `container` (BEGROTING, at out.nodes[index]) and,
+    // depth first, of every bundling below it. Walked with a stack of our own:
+    // a file may nest bundlings deeper than the call stack would hold.
+    void Walk(const CufNode& container, int index) {
+        struct Open {
+            CufNode next;
+            int index;
+            int level;
+            CostFigures sum{};
+        };
+        std::vector<Open> open{{container.FirstChild(), index, 0}};
+        while (!open.empty()) {
+            Open& top = open.back();
+            if (top.next.IsNull()) {
+                SummedNode& done = out.nodes[static_cast<size_t>(top.index)];
+                done.computed = top.sum;
+                const CostFigures counted = Scaled(done.computed, done.carry);
+                open.pop_back();
+                if (!open.empty()) Add(open.back().sum, counted);
+                continue;
+            }
+            const CufNode child = top.next;
+            top.next = child.NextSibling();
             if (Is(child, "BEGROTINGSREGEL")) {
                 SummedNode line;
                 line.kind = SummedNode::Kind::Line;
                 line.level = 10;
-                line.parent = parentIndex;
+                line.parent = top.index;
                 line.element = child;
                 line.computed = LineCosts(child);
-                // Nested lines whose description is present but empty are no tree nodes.
-                const char* description = child.AttributeRaw("OMSCHRIJVING");
-                const bool shown = inTree && !(level > 0 && description && !*description);
-                if (shown) line.treeNumber = nextTreeNumber++;
-                for (int k = 0; k < kCostKindCount; ++k) sum[static_cast<size_t>(k)] += line.computed[static_cast<size_t>(k)];
+                // The line tree leaves out only nested lines with neither a description nor a figure.
+                if (top.level == 0 || IsTakenLine(child)) line.treeNumber = nextTreeNumber++;
+                Add(top.sum, line.computed);
                 Add(std::move(line));
             } else if (Is(child, "BUNDELING")) {
-                const int index = Bundling(child, parentIndex, level + 1, inTree);
-                const SummedNode& bundling = out.nodes[static_cast<size_t>(index)];
-                for (int k = 0; k < kCostKindCount; ++k)
-                    sum[static_cast<size_t>(k)] += bundling.computed[static_cast<size_t>(k)] * bundling.carry;
+                const int level = top.level + 1;
+                const int parent = top.index;
+                out.deepestLevel = std::max(out.deepestLevel, level);
+                SummedNode node;
+                node.kind = SummedNode::Kind::Bundling;
+                node.level = level;
+                node.parent = parent;
+                node.element = child;
+                // Bundlings below level 5 are shown as level 5: every one is a tree node.
+                node.treeNumber = nextTreeNumber++;
+                ReadStated(child, node);
+                if (const auto carry = ReadNumber(child.AttributeRaw("DOORREKEN_HOEVEELHEID")); carry && !carry->IsZero())
+                    node.carry = *carry;
+                const int added = Add(std::move(node));
+                open.push_back({child.FirstChild(), added, level});  // `top` is not used after this
             }
         }
-        out.nodes[static_cast<size_t>(parentIndex)].computed = sum;
     }
 
-    int Bundling(const CufNode& element, int parentIndex, int level, bool parentInTree) {
-        SummedNode node;
-        node.kind = SummedNode::Kind::Bundling;
-        node.level = level;
-        node.parent = parentIndex;
-        node.element = element;
-        const bool inTree = parentInTree && level <= 5;
-        if (inTree) node.treeNumber = nextTreeNumber++;
-        ReadStated(element, node);
-        if (const auto carry = ReadNumber(element.AttributeRaw("DOORREKEN_HOEVEELHEID")); carry && !carry->IsZero())
-            node.carry = *carry;
-        const int index = Add(std::move(node));
-        Children(element, index, level, inTree && level < 5);
-        return index;
+    static void Add(CostFigures& sum, const CostFigures& more) {
+        for (int k = 0; k < kCostKindCount; ++k) sum[static_cast<size_t>(k)] += more[static_cast<size_t>(k)];
+    }
+
+    static CostFigures Scaled(const CostFigures& figures, const Decimal& times) {
+        CostFigures out{};
+        for (int k = 0; k < kCostKindCount; ++k) out[static_cast<size_t>(k)] = figures[static_cast<size_t>(k)] * times;
+        return out;
     }
 
     static void ReadStated(const CufNode& element, SummedNode& node) {
@@ -185,7 +207,7 @@ SummedEstimate SumEstimate(CufDocument& document) {
     Walker::ReadStated(begroting, project);
     out.nodes.push_back(std::move(project));
     Walker walker{out};
-    walker.Children(begroting, 0, 0, true);
+    walker.Walk(begroting, 0);
     out.statedContractSum = ReadNumber(staart.AttributeRaw("AANNEEMSOM"));
     return out;
 }

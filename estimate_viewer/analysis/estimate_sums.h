@@ -72,6 +72,7 @@ struct SummedNode {
 
 struct SummedEstimate {
     std::vector<SummedNode> nodes;  // nodes[0] is the project
+    int deepestLevel = 0;           // of the bundlings; 0 when there are none
     // STAARTGEGEVENS' AANNEEMSOM when present and a number.
     std::optional<Decimal> statedContractSum;
 };

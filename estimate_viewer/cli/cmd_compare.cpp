@@ -38,7 +38,9 @@ int RunCompare(const Arguments& args)
             return Refuse(QString::fromUtf8(kCufRefusal));
     }
     const RegionalSettings settings = SettingsFor(*documents[1], args.Settings());
-    const Comparison comparison = CompareEstimates(SumEstimate(*documents[0]), SumEstimate(*documents[1]), settings);
+    const SummedEstimate before = SumEstimate(*documents[0]), after = SumEstimate(*documents[1]);
+    if (const QString refusal = ComparisonRefusal(before, after); !refusal.isEmpty()) return Refuse(refusal);
+    const Comparison comparison = CompareEstimates(before, after, settings);
     Out(ComparisonText(comparison, settings));
     if (args.HasOption(QStringLiteral("--xlsx"))) {
         try {

@@ -64,7 +64,12 @@ void TMainForm::CompareWith(const QString& oldFile)
         common::ShowError(this, QString::fromUtf8(kCufRefusal));
         return;
     }
-    const Comparison comparison = CompareEstimates(SumEstimate(*old), SumEstimate(*Session._CufDocument), Session.Settings);
+    const SummedEstimate before = SumEstimate(*old), after = SumEstimate(*Session._CufDocument);
+    if (const QString refusal = ComparisonRefusal(before, after); !refusal.isEmpty()) {
+        common::ShowWarning(this, refusal);
+        return;
+    }
+    const Comparison comparison = CompareEstimates(before, after, Session.Settings);
 
     const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
     std::unordered_map<const TreeNode*, TreeMark> marks;

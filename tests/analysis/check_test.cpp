@@ -1,4 +1,5 @@
 #include "estimate_viewer/analysis/estimate_check.h"
+#include "estimate_viewer/analysis/estimate_compare.h"
 #include "analysis/generated_estimate.h"
 #include "cuf/cuf_fixture.h"
 
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                             R"(<BEGROTINGSREGEL OMSCHRIJVING="z" MATERIAALPRIJS="20"/>)"))))))),
                   "2 verschillen gevonden\n"
                   "6\t5\t\tMateriaalkosten\t€ 31,00\t€ 30,00\t€ 1,00\n"
-                  "-\t6\t\tMateriaalkosten\t€ 99,00\t€ 20,00\t€ 79,00\n"},
+                  "8\t6\t\tMateriaalkosten\t€ 99,00\t€ 20,00\t€ 79,00\n"},
         CheckCase{"LinesDirectlyUnderBegroting",
                   WithProject(R"(UREN="3" LOONKOSTEN="120" MATERIAALKOSTEN="20.01")", kLineA),
                   "1 verschil gevonden\n0\t\tBegroting\tMateriaalkosten\t€ 20,01\t€ 20,00\t€ 0,01\n"},
@@ -210,6 +211,34 @@ TEST(CheckCli, MoneySignOfTheEstimate) {
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.readAllStandardOutput().toStdString(),
               "1 verschil gevonden\n0\t\tBegroting\tLoonkosten\tUSD 220,00\tUSD 120,00\tUSD 100,00\n");
+}
+
+}  // namespace
+}  // namespace ramiqo
+
+namespace ramiqo {
+namespace {
+
+// A damaged or hostile file nesting bundlings far deeper than any estimate:
+// the check still sums it (no recursion to overflow), the comparison declines
+// it with a reason instead of matching paths without end.
+TEST(HostileNesting, CheckSumsItAndComparisonDeclinesIt) {
+    constexpr int depth = 100000;
+    std::string xml = "<CUF><BEGROTING MATERIAALKOSTEN=\"7\">";
+    for (int i = 0; i < depth; ++i) xml += "<BUNDELING CODE=\"1\">";
+    xml += R"(<BEGROTINGSREGEL OMSCHRIJVING="a" HOEVEELHEID="2" MATERIAALPRIJS="3.5"/>)";
+    for (int i = 0; i < depth; ++i) xml += "</BUNDELING>";
+    xml += "</BEGROTING></CUF>";
+    auto document = CufDocument::FromBytes(xml);
+    ASSERT_TRUE(document);
+    const SummedEstimate sums = SumEstimate(*document);
+    EXPECT_EQ(sums.deepestLevel, depth);
+    EXPECT_EQ(CheckEstimate(sums).verdict, CheckReport::Verdict::AddsUp);
+    EXPECT_FALSE(ComparisonRefusal(sums, sums).isEmpty());
+
+    auto shallow = CufDocument::FromBytes(Cuf(R"(<BUNDELING CODE="1"><BUNDELING CODE="2"/></BUNDELING>)"));
+    ASSERT_TRUE(shallow);
+    EXPECT_TRUE(ComparisonRefusal(SumEstimate(*shallow), SumEstimate(*shallow)).isEmpty());
 }
 
 }  // namespace
