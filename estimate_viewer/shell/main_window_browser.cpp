@@ -21,6 +21,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <memory>
 
 // Resources of a static library are registered by hand, once.
@@ -174,7 +175,12 @@ void TMainForm::SetFormats()
 
 void TMainForm::FollowInfoPanel()
 {
-    const int x = Panel1->mapTo(this, QPoint(0, 0)).x();
+    // The selection controls stand above the detail panel, but never over the
+    // check and comparison buttons beside "Publiceren naar PDF".
+    constexpr int analysisLeft = 528, analysisWidth = 140;
+    for (QPushButton* button : {CheckButton, CompareButton, EndCompareButton})
+        if (button) button->setGeometry(analysisLeft, button->y(), analysisWidth, button->height());
+    const int x = std::max(Panel1->mapTo(this, QPoint(0, 0)).x(), analysisLeft + analysisWidth + 8);
     CheckBox1->move(x, 3);
     CheckBox2->move(x + 155, 3);
     Button3->move(x, 29);
