@@ -48,7 +48,9 @@ namespace tesloka {
 
 namespace {
 
-constexpr int kMinWidth = 1347;
+// Narrow enough for a 1366 x 768 screen; the window opens wider (the stored
+// or default size) where the screen allows.
+constexpr int kMinWidth = 1280;
 // Low enough for a 1366 x 768 screen with a task bar and a title bar.
 constexpr int kMinHeight = 600;
 // Title bar and frame, unknown until the window manager has shown the window.

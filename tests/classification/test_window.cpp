@@ -140,7 +140,7 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
     form->resize(1000, 500);
     QApplication::processEvents();
-    EXPECT_EQ(form->width(), 1347);
+    EXPECT_EQ(form->width(), 1280);
     EXPECT_LE(form->height(), 720);
     EXPECT_GE(form->height(), 500);
     EXPECT_EQ(Control<QPushButton>("Button4")->x(), form->width() - 80);
