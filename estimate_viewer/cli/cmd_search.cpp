@@ -2,18 +2,12 @@
 // for WORDS select, one per line, then "Geen resultaat". Upper case follows
 // the system locale (LANG), as the window's search does.
 #include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/analysis/report_page.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/trees/tree_search.h"
 
 namespace ramiqo::cli {
 namespace {
-
-QString OneLine(QString text)
-{
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text;
-}
 
 int RunSearch(const Arguments& args)
 {

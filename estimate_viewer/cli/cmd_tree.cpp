@@ -1,5 +1,6 @@
 // ramiqo-cli tree FILE [--chapters N]: the line tree, or the chapter tree to depth N.
 #include "estimate_viewer/cli/cli.h"
+#include "estimate_viewer/analysis/report_page.h"
 #include "estimate_viewer/cuf/loading_pass.h"
 
 namespace ramiqo::cli {
@@ -32,12 +33,9 @@ int RunTree(const Arguments& args) {
     const EstimateTree& tree = chapters ? session->ChapterTree() : session->LineTree();
     QString out;
     for (const TreeNode* node : tree.DepthFirst()) {
-        QString text = node->Text();
         // One node per output line, whatever the text holds.
-        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
         out += QString(2 * Depth(node), QLatin1Char(' '));
-        out += text;
+        out += OneLine(node->Text());
         out += QLatin1Char('\n');
     }
     Out(out);
