@@ -6,7 +6,7 @@
 #include "estimate_viewer/cuf/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "estimate_viewer/export/project_export.h"
-#include "estimate_viewer/export/sheet_evaluator.h"
+#include "estimate_viewer/documents/publication_values.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto display = t.Lap();
+    const double openedPeak = Clock::PeakMemory();
 
     PublicationOptions options;
     options.htmlFile = dir.filePath(QStringLiteral("CufProject00.html"));
@@ -121,22 +122,33 @@ int main(int argc, char** argv) {
     }
     const auto publication = t.Lap();
 
-    // The workbook steps once more, one by one.
-    QFile html(options.htmlFile);
-    html.open(QIODevice::ReadOnly);
-    const QByteArray bytes = html.readAll();
+    // The workbook steps once more, one by one, from the model the pass keeps.
+    writers.Options().keepTable = true;
+    if (!session.LoadXML(true, &writers)) {
+        std::fprintf(stderr, "publication pass failed\n");
+        return 1;
+    }
+    const PublicationTable& table = writers.Table();
+    const double documentSize = double(QFileInfo(options.htmlFile).size());
     t.Start();
-    ProjectSheet sheet = ParseProjectDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    const auto parse = t.Lap();
-    auto results = EvaluateSheet(sheet);
+    std::size_t formulas = 0;
+    {
+        const PublicationValues values(table);
+        for (std::size_t r = 0; r < table.RowCount(); ++r) {
+            const auto cells = table.Cells(r);
+            for (std::size_t c = 0; c < cells.size(); ++c)
+                formulas += cells[c].kind == CellKind::Formula;
+            (void)values.Value(r, 0);
+        }
+    }
     const auto evaluate = t.Lap();
     WorkbookOptions noCache;
     noCache.cacheResults = false;
-    WriteProjectWorkbook(sheet, xlsx, noCache);
+    WriteProjectWorkbook(table, xlsx, noCache);
     const auto write = t.Lap();
 
-    std::printf("lines: %d, rows: %zu, formulas: %zu, document: %.1f MB, workbook: %.1f MB\n", lines,
-                sheet.RowCount(), sheet.FormulaCount(), double(bytes.size()) / 1e6,
+    std::printf("lines: %d, rows: %zu, formulas: %zu, model: %.1f MB, document: %.1f MB, workbook: %.1f MB\n", lines,
+                table.RowCount(), formulas, double(table.Footprint()) / 1e6, documentSize / 1e6,
                 double(QFileInfo(xlsx).size()) / 1e6);
     std::printf("%-40s %8s %8s\n", "step", "wall s", "cpu s");
     auto row = [](const char* name, std::pair<double, double> t) {
@@ -149,8 +161,9 @@ int main(int argc, char** argv) {
     std::printf("  target: under 1 s\n");
     std::printf("peak memory after the export: %.1f MB, %.1f times the estimate file of %.1f MB (target: under 5)\n",
                 exportPeak / 1e6, exportPeak / fileSize, fileSize / 1e6);
-    row("  of which: read the document table", parse);
-    row("            work out the formulas", evaluate);
-    row("            write the workbook", write);
+    std::printf("  of which the open estimate (display pass): %.1f MB, %.1f times the file\n", openedPeak / 1e6,
+                openedPeak / fileSize);
+    row("  of which: work out the formulas", evaluate);
+    row("            write the workbook (no results)", write);
     return 0;
 }

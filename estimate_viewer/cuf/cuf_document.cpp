@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -81,7 +82,8 @@ CufNode CufNode::ChildElement(std::string_view name) {
     if (!node_) return {};
     for (pugi::xml_node c = node_.first_child(); c; c = c.next_sibling())
         if (c.type() == pugi::node_element && LocalNameOf(c.name()) == name) return CufNode(c);
-    return CufNode(node_.append_child(std::string(name).c_str()));
+    // Reading never changes the document: a missing element reads as empty.
+    return {};
 }
 
 // ---------------------------------------------------------------------------
@@ -570,14 +572,60 @@ CufReading CufDocument::ReadBytes(std::string bytes) {
                  [&bytes]() -> std::optional<Text> { return CopyBytes(bytes.data(), bytes.size()); });
 }
 
+namespace {
+// Pieces of the fingerprint's hash: the file is hashed the same whether it
+// is in memory or read a piece at a time.
+constexpr size_t kFingerprintPiece = size_t(1) << 20;
+}  // namespace
+
+FileFingerprint FingerprintOf(const char* bytes, size_t size) {
+    FileFingerprint f;
+    f.size = static_cast<long long>(size);
+    size_t seed = 0x43554621;
+    for (size_t at = 0; at < size; at += kFingerprintPiece)
+        seed = qHashBits(bytes + at, std::min(kFingerprintPiece, size - at), seed);
+    f.hash = seed;
+    return f;
+}
+
+FileFingerprint FingerprintOfFile(const QString& path) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) return FileFingerprint{-2, 0};
+    FileFingerprint f;
+    f.size = file.size();
+    size_t seed = 0x43554621;
+    std::vector<char> piece(kFingerprintPiece);
+    long long total = 0;
+    for (;;) {
+        // Each piece filled completely, as in memory.
+        qint64 got = 0;
+        while (got < qint64(piece.size())) {
+            const qint64 n = file.read(piece.data() + got, qint64(piece.size()) - got);
+            if (n < 0) return FileFingerprint{-2, 0};
+            if (n == 0) break;
+            got += n;
+        }
+        if (got == 0) break;
+        seed = qHashBits(piece.data(), size_t(got), seed);
+        total += got;
+        if (got < qint64(piece.size())) break;
+    }
+    f.size = total;
+    f.hash = seed;
+    return f;
+}
+
 CufReading CufDocument::Read(const QString& path) {
     CufProblem problem = CufProblem::None;
     std::optional<Text> text = ReadWholeFile(path, &problem);
     if (!text) return Refused(problem);
-    return Parse(std::move(*text), [&path]() {
+    const FileFingerprint fingerprint = FingerprintOf(text->data.get(), text->size);
+    CufReading reading = Parse(std::move(*text), [&path]() {
         CufProblem ignored;
         return ReadWholeFile(path, &ignored);
     });
+    if (reading.document) reading.document->fingerprint_ = fingerprint;
+    return reading;
 }
 
 std::shared_ptr<CufDocument> CufDocument::FromBytes(std::string bytes) {

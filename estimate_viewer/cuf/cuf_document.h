@@ -45,7 +45,8 @@ public:
     const char* AttributeRaw(std::string_view name) const;  // UTF-8, nullptr when absent
     void SetAttribute(std::string_view name, const QString& value);
 
-    // First child element with this local name; created empty when missing.
+    // First child element with this local name; a null node when missing
+    // (reading never changes the document).
     CufNode ChildElement(std::string_view name);
 
     pugi::xml_node Xml() const { return node_; }
@@ -152,6 +153,18 @@ QString RefusalMessage(const CufReading& reading);
 // The note for the status bar when invalid UTF-8 bytes were replaced; empty when none.
 QString ReplacedBytesNote(size_t replacedBytes);
 
+// What a file held when it was read: enough to tell, without keeping its
+// bytes, whether it still holds the same.
+struct FileFingerprint {
+    long long size = -1;
+    unsigned long long hash = 0;
+    bool operator==(const FileFingerprint&) const = default;
+};
+FileFingerprint FingerprintOf(const char* bytes, size_t size);
+// The fingerprint of the file as it is now, read a piece at a time; a
+// fingerprint that matches nothing when it cannot be read.
+FileFingerprint FingerprintOfFile(const QString& path);
+
 // An open, well-formed XML document. Text is held as UTF-8 whatever the file's
 // encoding; DTDs are skipped and no entity is ever expanded or fetched.
 class CufDocument {
@@ -166,6 +179,8 @@ public:
 
     // How many bytes of a UTF-8 file were no valid UTF-8 and now read as U+FFFD.
     size_t ReplacedBytes() const { return replacedBytes_; }
+    // The file's bytes as they were read (Read only; an unset fingerprint otherwise).
+    const FileFingerprint& Fingerprint() const { return fingerprint_; }
 
     pugi::xml_document& Xml() { return doc_; }
     const pugi::xml_document& Xml() const { return doc_; }
@@ -191,6 +206,7 @@ private:
     Text text_;
     pugi::xml_document doc_;
     size_t replacedBytes_ = 0;
+    FileFingerprint fingerprint_;
 };
 
 // The document element as the typed root; nullopt unless its local name is CUF.

@@ -219,7 +219,16 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     _ProjectInfo = stProjectInfo{};
     ui.SetStatusText(QString::fromUtf8(kStatusBusy));
 
-    const CufReading reading = ReadCufFile(_XMLFile);
+    // Every pass reads the file as it is now. A publication pass over a file
+    // that still holds what the open document was read from takes that
+    // document instead of a second copy beside it: a large estimate would
+    // otherwise be held twice.
+    CufReading reading;
+    if (!display && _CufDocument && _CufDocument->Fingerprint().size >= 0 &&
+        FingerprintOfFile(_XMLFile) == _CufDocument->Fingerprint())
+        reading.document = _CufDocument;
+    else
+        reading = ReadCufFile(_XMLFile);
     std::shared_ptr<CufDocument> document = reading.document;
     std::optional<IXMLCUF> root = document ? GetCufRoot(*document) : std::nullopt;
     if (!root) {

@@ -124,138 +124,61 @@ QString ShortNumber(long double value, const RegionalSettings& rs)
     return text;
 }
 
-QString Unit(const QString& unit)
-{
-    return unit.isEmpty() ? QStringLiteral(" ") : unit;
-}
+// How the document writes one cell of an item row.
+struct CellForm {
+    const char* opening;        // the cell's start, up to its text
+    const char* empty = " ";    // the text of a cell without any
+    bool spaceAfterFormula = false;
+};
 
-QString CommentText(const QString& comment)
-{
-    QString text = EscapeHtml(comment);
-    text.replace(QLatin1StringView("\n\r"), QLatin1StringView("<BR>"));
-    return text;
-}
+constexpr char kStijl1Top[] = "<td class=\"Stijl1\" valign=\"top\"><span>";
+constexpr char kStijl2[] = "<td class=\"Stijl2\"><span>";
+constexpr char kStijl3[] = "<td class=\"Stijl3\"><span>";
+constexpr char kStijl3Top[] = "<td class=\"Stijl3\" valign=\"top\"><span>";
+constexpr char kStijl4[] = "<td class=\"Stijl4\"><span>";
+constexpr char kStijl4Top[] = "<td class=\"Stijl4\" valign=\"top\"><span>";
+constexpr char kComment[] = "<td class=\"Stijl1\"><span>";
 
-// Cell forms of the document rows.
-void TitleFirst(QString& row, QStringView v)
-{
-    row += L("<tr><td class=\"Stijl2\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void TitleText(QString& row, QStringView v)
-{
-    row += L("<td class=\"Stijl2\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void TitleNumber(QString& row, QStringView v)
-{
-    row += L("<td class=\"Stijl4\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void TitleBlank(QString& row)
-{
-    row += L("<td class=\"Stijl4\"><span> </span></td>");
-}
-void TitleRangeSum(QString& row, char column, const QString& first, const QString& last)
-{
-    row += L("<td class=\"Stijl4\" valign=\"top\"><span>=SOM(");
-    row += QLatin1Char(column);
-    row += first;
-    row += QLatin1Char(':');
-    row += QLatin1Char(column);
-    row += last;
-    row += L(") </span></td>");
-}
-void Total(QString& row, const char* opening, const QString& r)
-{
-    row += L(opening);
-    row += L("=SOM(H");
-    row += r;
-    row += L(";J");
-    row += r;
-    row += L(";L");
-    row += r;
-    row += L(";N");
-    row += r;
-    row += L(";R");
-    row += r;
-    row += L(")</span></td>");
-}
-void PerUnit(QString& row, const char* opening, const QString& r)
-{
-    row += L(opening);
-    row += L("=ALS(C");
-    row += r;
-    row += L(">0;S");
-    row += r;
-    row += L("/C");
-    row += r;
-    row += L(";0) </span></td>");
-}
-void LineFirst(QString& row, QStringView v)
-{
-    row += L("<tr><td class=\"Stijl1\" valign=\"top\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void LineText(QString& row, QStringView v)
-{
-    row += L("<td class=\"Stijl1\" valign=\"top\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void LineNumber(QString& row, QStringView v)
-{
-    row += L("<td class=\"Stijl3\" valign=\"top\"><span>");
-    AppendEscapedHtml(row, v);
-    row += L("</span></td>");
-}
-void LineBlank(QString& row)
-{
-    row += L("<td class=\"Stijl3\" valign=\"top\"><span> </span></td>");
-}
-void LineVoid(QString& row)
-{
-    row += L("<td class=\"Stijl3\" valign=\"top\"><span></span></td>");
-}
-void LineProduct(QString& row, const char* x, const char* y, const QString& r)
-{
-    row += L("<td class=\"Stijl3\" valign=\"top\"><span>=");
-    row += L(x);
-    row += r;
-    row += QLatin1Char('*');
-    row += L(y);
-    row += r;
-    row += L(" </span></td>");
-}
-void ElementQuantity(QString& row, const QString& t, const QString& r)
-{
-    row += L("<td class=\"Stijl3\" valign=\"top\"><span>=C");
-    row += t;
-    row += L("*AB");
-    row += r;
-    row += L("</span></td>");
-}
-constexpr char kTitleOpening[] = "<td class=\"Stijl4\"><span>";
-constexpr char kLineTotalOpening[] = "<td class=\"Stijl3\"><span>";
-constexpr char kLinePerUnitOpening[] = "<td class=\"Stijl3\" valign=\"top\"><span>";
+constexpr CellForm kTitleFormulaForms[] = {
+    {kStijl2, ""}, {kStijl2, ""}, {kStijl4}, {kStijl2}, {kStijl4}, {kStijl4},
+    {kStijl4Top, " ", true}, {kStijl4Top, " ", true}, {kStijl4}, {kStijl4Top, " ", true}, {kStijl4},
+    {kStijl4Top, " ", true}, {kStijl4}, {kStijl4Top, " ", true}, {kStijl4}, {kStijl4Top, " ", true}, {kStijl4},
+    {kStijl4Top, " ", true}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4},
+    {kStijl4}, {kStijl4, " ", true}, {kStijl4},
+};
+constexpr CellForm kLineFormulaForms[] = {
+    {kStijl1Top, ""}, {kStijl1Top, ""}, {kStijl3Top}, {kStijl1Top}, {kStijl3Top}, {kStijl3Top},
+    {kStijl3Top, " ", true}, {kStijl3Top, " ", true}, {kStijl3Top}, {kStijl3Top, " ", true}, {kStijl3Top},
+    {kStijl3Top, " ", true}, {kStijl3Top}, {kStijl3Top, " ", true}, {kStijl3Top}, {kStijl3Top, " ", true},
+    {kStijl3Top}, {kStijl3Top, " ", true}, {kStijl3}, {kStijl3Top, " ", true}, {kStijl3Top, " ", true},
+    {kStijl3Top, " ", true}, {kStijl3Top, " ", true}, {kStijl3Top, " ", true}, {kStijl3Top, " ", true},
+    {kStijl3Top, " ", true}, {kStijl3Top, " ", true}, {kStijl3Top},
+};
+// The value document (PDF) shows the first 19 columns.
+constexpr CellForm kTitleValueForms[] = {
+    {kStijl2, ""}, {kStijl2, ""}, {kStijl4}, {kStijl2}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4},
+    {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4}, {kStijl4},
+};
+constexpr CellForm kLineValueForms[] = {
+    {kStijl1Top, ""}, {kStijl1Top, ""}, {kStijl3Top}, {kStijl1Top}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top},
+    {kStijl3Top}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top},
+    {kStijl3Top}, {kStijl3Top, ""}, {kStijl3Top}, {kStijl3Top}, {kStijl3Top},
+};
+static_assert(std::size(kTitleFormulaForms) == 28 && std::size(kLineFormulaForms) == 28);
+static_assert(std::size(kTitleValueForms) == 19 && std::size(kLineValueForms) == 19);
 
-const QString& KindOf(const EstimateSession& session, int row)
-{
-    static const QString none;
-    return row >= 0 && static_cast<size_t>(row) < session._NodeLines.size()
-               ? session._NodeLines[static_cast<size_t>(row)].Kind
-               : none;
-}
+// The project table shows the stated figures: 19 fields of a title, 17 of a line.
+constexpr std::size_t kTableTitleFields = 19;
+constexpr std::size_t kTableLineFields = 17;
 
-void AppendCsvField(QString& line, const QString& field)
-{
-    AppendTableField(line, field);
-    line += QLatin1Char('\t');
-}
+// Columns of the model (zero-based: A = 0).
+enum Column : int {
+    kCode = 0, kDescription = 1, kQuantity = 2, kUnit = 3, kHourNorm = 4, kHourRate = 5, kHours = 6,
+    kWages = 7, kMaterialPrice = 8, kMaterial = 9, kEquipmentPrice = 10, kEquipment = 11,
+    kSubcontractPrice = 12, kSubcontract = 13, kProvisionalPrice = 14, kProvisional = 15, kOtherPrice = 16,
+    kOther = 17, kTotal = 18, kCalcHours = 19, kCalcWages = 20, kCalcMaterial = 21, kCalcEquipment = 22,
+    kCalcSubcontract = 23, kCalcProvisional = 24, kCalcOther = 25, kPerUnit = 26, kShare = 27,
+};
 
 }  // namespace
 
@@ -269,11 +192,76 @@ QString DefaultBaseUrl()
     return QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST);
 }
 
-QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& rs, bool DoPdf)
+
+// The formulas of the project document, each relative to the row it stands in.
+struct ProjectWriters::Formulas {
+    std::uint32_t rangeSum[7];     // title: SOM(T..Z over its own rows)
+    std::uint32_t itemsSum[7];     // totals row: SOM(T..Z over every item row)
+    std::uint32_t rowTotal;        // SOM(H;J;L;N;R) of the row
+    std::uint32_t perUnit;         // ALS(C>0;S/C;0)
+    std::uint32_t parentShare;     // C of the parent times AB
+    std::uint32_t product[7];      // a line's C*E, G*F, C*I, C*K, C*M, C*O, C*Q
+
+    explicit Formulas(PublicationTable& table)
+    {
+        using formula::Cell;
+        using formula::Op;
+        const int calcColumns[7] = {kCalcHours, kCalcWages, kCalcMaterial, kCalcEquipment,
+                                    kCalcSubcontract, kCalcProvisional, kCalcOther};
+        for (int i = 0; i < 7; ++i) {
+            rangeSum[i] = table.Intern({formula::Range(calcColumns[i], RowAnchor::OwnFirst, RowAnchor::OwnLast),
+                                        Op(FormulaStep::Sum, 1)});
+            itemsSum[i] = table.Intern({formula::Range(calcColumns[i], RowAnchor::ItemsFirst, RowAnchor::ItemsEnd),
+                                        Op(FormulaStep::Sum, 1)});
+        }
+        rowTotal = table.Intern({Cell(kWages), Cell(kMaterial), Cell(kEquipment), Cell(kSubcontract), Cell(kOther),
+                                 Op(FormulaStep::Sum, 5)});
+        perUnit = table.Intern({Cell(kQuantity), formula::Number(0), Op(FormulaStep::Greater), Cell(kTotal),
+                                Cell(kQuantity), Op(FormulaStep::Divide), formula::Number(0), Op(FormulaStep::If, 3)});
+        parentShare = table.Intern({Cell(kQuantity, RowAnchor::ParentRow), Cell(kShare), Op(FormulaStep::Multiply)});
+        const int factors[7][2] = {{kQuantity, kHourNorm},          {kHours, kHourRate},
+                                   {kQuantity, kMaterialPrice},     {kQuantity, kEquipmentPrice},
+                                   {kQuantity, kSubcontractPrice},  {kQuantity, kProvisionalPrice},
+                                   {kQuantity, kOtherPrice}};
+        for (int i = 0; i < 7; ++i)
+            product[i] = table.Intern({Cell(factors[i][0]), Cell(factors[i][1]), Op(FormulaStep::Multiply)});
+    }
+};
+
+namespace {
+
+const QString& KindOf(const EstimateSession& session, int row)
 {
-    if (DoPdf)
-        return SetNumber(title.TITEL_TOTAAL_KOSTEN, rs, true);
-    QString plain = title.TITEL_TOTAAL_KOSTEN;
+    static const QString none;
+    return row >= 0 && static_cast<size_t>(row) < session._NodeLines.size()
+               ? session._NodeLines[static_cast<size_t>(row)].Kind
+               : none;
+}
+
+// A line's quantity as the model keeps it: exact, and empty for nothing.
+QString ExactQuantityText(const stClassInfo& line)
+{
+    const ExactDecimal q = LineQuantity(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
+    return q.IsZero() ? QString() : q.Text(u".");
+}
+
+// The two-decimal quantity of the documents that show values.
+QString QuantityShown(QStringView exact)
+{
+    const auto q = ExactDecimal::Read(exact);
+    const QString text = q ? q->Grouped(2, u",", u"") : QString();
+    if (text == QLatin1StringView("0,00") || text.isEmpty())
+        return QStringLiteral(" ");
+    return text;
+}
+
+// A title total as the pass has it (regional grouped form), for a document
+// that shows values (`pdf`) or for a spreadsheet-bound table.
+QString RegionalTotalShown(QStringView total, const RegionalSettings& rs, bool pdf)
+{
+    if (pdf)
+        return SetNumber(total.toString(), rs, true);
+    QString plain = total.toString();
     if (!rs.thousandsSeparator.isEmpty() && rs.thousandsSeparator != rs.decimalSeparator)
         plain.remove(rs.thousandsSeparator);
     if (!rs.decimalSeparator.isEmpty())
@@ -281,16 +269,35 @@ QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& 
     return SetNumber(plain, rs, false);
 }
 
+}  // namespace
+
+QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& rs, bool DoPdf)
+{
+    return RegionalTotalShown(title.TITEL_TOTAAL_KOSTEN, rs, DoPdf);
+}
+
 ProjectWriters::ProjectWriters(PublicationOptions options) : options_(std::move(options)) {}
 
-QString ProjectWriters::Number(const EstimateSession& session, const QString& text)
+const QString& ProjectWriters::Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf)
 {
     // Estimates repeat their rates and prices, and the table and the document
-    // convert every value of a row in turn: remember recent conversions.
-    NumberMemo& memo = numbers_[qHash(text) % numbers_.size()];
-    if (!memo.filled || memo.source != text) {
-        memo.source = text;
-        memo.result = SetNumber(text, session.Settings, options_.DoPdf);
+    // show every value of a row in turn: remember recent conversions.
+    NumberMemo& memo = numbers_[(qHash(text) + std::size_t(form) * 7 + (pdf ? 31 : 0)) % numbers_.size()];
+    if (!memo.filled || memo.form != form || memo.pdf != pdf || memo.source != text) {
+        memo.source = text.toString();
+        memo.form = form;
+        memo.pdf = pdf;
+        switch (form) {
+        case NumberForm::Plain:
+            memo.result = SetNumber(memo.source, rs, pdf);
+            break;
+        case NumberForm::Quantity:
+            memo.result = QuantityShown(text);
+            break;
+        case NumberForm::RegionalTotal:
+            memo.result = RegionalTotalShown(text, rs, pdf);
+            break;
+        }
         memo.filled = true;
     }
     return memo.result;
@@ -312,6 +319,53 @@ void ProjectWriters::WriteFooter()
     WriteWholeFile(options_.footerFile, PageFooterDocument(credit));
 }
 
+void ProjectWriters::ReleaseTable()
+{
+    table_ = PublicationTable();
+    formulas_.reset();
+}
+
+void ProjectWriters::WriteTableLine(const QString& line)
+{
+    csv_.WriteLine(line);
+    if (tableText_) {
+        *tableText_ += line;
+        *tableText_ += QLatin1StringView("\r\n");
+    }
+}
+
+void ProjectWriters::AddHeadingRows(const EstimateSession& session)
+{
+    table_ = PublicationTable();
+    formulas_ = std::make_shared<const Formulas>(table_);
+    const Formulas& f = *formulas_;
+    // Rows are summed up to the open end of this pass: its rows are laid out
+    // already, so a document beyond the usual end still adds up.
+    table_.SetItemsEnd(ranges_.EndRow());
+    if (options_.keepTable)
+        table_.Reserve(ranges_.RowCount() + kFirstItemRow - 1);
+
+    table_.BeginRow(PublicationRowKind::Heading, 1);
+    const int columns = session.IsElement ? 28 : 27;
+    for (int i = 0; i < columns; ++i)
+        table_.AddText(QString::fromLatin1(kColumnHeaders[i]));
+
+    table_.BeginRow(PublicationRowKind::Totals, 2);
+    table_.AddText(u" ");
+    table_.AddText(u"Project totalen");
+    for (int col = kQuantity; col < kHours; ++col)
+        table_.AddEmpty();
+    const int sums[] = {kHours, kWages, kMaterial, kEquipment, kSubcontract, kProvisional, kOther};
+    for (int i = 0, col = kHours; col <= kTotal; ++col) {
+        if (i < 7 && col == sums[i])
+            table_.AddFormula(f.itemsSum[i++]);
+        else if (col == kTotal)
+            table_.AddFormula(f.rowTotal);
+        else
+            table_.AddEmpty();
+    }
+}
+
 void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
 {
     // Laid out from the document this pass has just opened, not from the rows
@@ -326,83 +380,165 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
                                      .arg(rows)
                                      .arg(options_.maxRows)
                                      .toStdString());
+    AddHeadingRows(session);
     const stProjectInfo& p = session._ProjectInfo;
     const RegionalSettings& rs = session.Settings;
+    const bool pdf = options_.DoPdf;
     numbers_.fill({});
     csv_.Create(options_.csvFile);
-    csv_.WriteLine(L(kCsvHeader));
+    WriteTableLine(L(kCsvHeader));
     QString line = QStringLiteral("\tProject totalen\t\t\t\t\t\t");
-    AppendTableField(line, Number(session, p.LOONKOSTEN));
+    AppendTableField(line, Shown(p.LOONKOSTEN, NumberForm::Plain, rs, pdf));
     line += L("\t\t");
-    AppendTableField(line, Number(session, p.MATERIAALKOSTEN));
+    AppendTableField(line, Shown(p.MATERIAALKOSTEN, NumberForm::Plain, rs, pdf));
     line += L("\t\t");
-    AppendTableField(line, Number(session, p.MATERIEELKOSTEN));
+    AppendTableField(line, Shown(p.MATERIEELKOSTEN, NumberForm::Plain, rs, pdf));
     line += L("\t\t");
-    AppendTableField(line, Number(session, p.ONDERAANNEMING));
+    AppendTableField(line, Shown(p.ONDERAANNEMING, NumberForm::Plain, rs, pdf));
     line += L("\t\t\t\t");
-    AppendTableField(line, Number(session, p.OVERIGE_KOSTEN));
+    AppendTableField(line, Shown(p.OVERIGE_KOSTEN, NumberForm::Plain, rs, pdf));
     line += L("\t");
     line += ShortNumber(ProjectTotal(p), rs);
-    csv_.WriteLine(line);
+    WriteTableLine(line);
 }
 
-QString ProjectWriters::ExactQuantity(const stClassInfo& line)
+const PublicationTable::Row& ProjectWriters::ItemRow(const EstimateSession& session, const stClassInfo& data,
+                                                     bool isTitle, int row)
 {
-    const ExactDecimal q = LineQuantity(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
-    return q.IsZero() ? QStringLiteral(" ") : q.Text(u",");
-}
-
-const QString& ProjectWriters::Quantity(const stClassInfo& line)
-{
-    // The table and the document ask for the same line's quantity in turn.
-    if (!quantityOf_ || quantityOf_->first != line.HOEVEELHEID || quantityOf_->second != line.HOEVEELHEID_FACTOR) {
-        quantityOf_.emplace(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
-        quantity_ = SetHoev(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
+    if (!formulas_)
+        AddHeadingRows(session);
+    if (table_.RowCount() == 0 || table_.RowAt(table_.RowCount() - 1).number != row) {
+        if (!options_.keepTable)
+            table_.ForgetRows();
+        if (isTitle)
+            AddTitleRow(session, data, row);
+        else
+            AddLineRow(session, data, row);
     }
-    return quantity_;
+    return table_.RowAt(table_.RowCount() - 1);
+}
+
+void ProjectWriters::AddTitleRow(const EstimateSession& session, const stClassInfo& d, int r)
+{
+    const Formulas& f = *formulas_;
+    const RowPlace place = ranges_.Place(r);
+    const int first = ranges_.FirstRow(r);
+    const int last = ranges_.LastRow(r);
+    const bool element = session.IsElement;
+    const int parent = ranges_.Parent(r);
+    table_.BeginRow(PublicationRowKind::Title, r, place.level, first, last, parent);
+    table_.AddText(SetText(d.TITEL_CODE));
+    table_.AddText(SetText(d.TITEL_OMSCHRIJVING));
+
+    // A deeper element multiplies its parent's quantity: the title whose
+    // bundling holds it, not merely the title before it, which may be an
+    // elder sister or one of her children.
+    if (!element || KindOf(session, r) == L("Titel1"))
+        table_.AddNumber(d.TITEL_TERUGDEEL_HOEVEELHEID);
+    else if (_DoTitelReken && parent > 0)
+        table_.AddFormulaShown(f.parentShare, d.TITEL_TERUGDEEL_HOEVEELHEID);
+    else if (_DoTitelReken)
+        table_.AddNumber(d.TITEL_TERUGDEEL_HOEVEELHEID);
+    else
+        table_.AddNumberShown(d.TITEL_DOORREKEN_HOEVEELHEID, d.TITEL_TERUGDEEL_HOEVEELHEID);
+
+    table_.AddText(d.TITEL_EENHEID);
+    table_.AddEmpty();
+    table_.AddEmpty();
+    const QString* stated[7] = {&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
+                                &d.TITEL_MATERIEELKOSTEN, &d.TITEL_ONDERAANNEMING, nullptr, &d.TITEL_OVERIGE_KOSTEN};
+    for (int i = 0; i < 7; ++i) {
+        if (i > 1)
+            table_.AddEmpty();
+        if (stated[i])
+            table_.AddFormulaShown(f.rangeSum[i], *stated[i]);
+        else
+            table_.AddFormula(f.rangeSum[i]);
+    }
+    table_.AddFormulaShown(f.rowTotal, d.TITEL_TOTAAL_KOSTEN, NumberForm::RegionalTotal);
+    for (int col = kCalcHours; col <= kCalcOther; ++col)
+        table_.AddEmpty();
+    table_.AddFormula(f.perUnit);
+    table_.AddNumber(element ? d.TITEL_TERUGDEEL_HOEVEELHEID : d.TITEL_DOORREKEN_HOEVEELHEID);
+    table_.SetComment(d.TITEL_COMMENTAAR);
+
+    if (!options_.DoPdf) {
+        if (written_.size() <= static_cast<size_t>(r))
+            written_.resize(static_cast<size_t>(r) + 1);
+        written_[static_cast<size_t>(r)] = Range{first, last};
+        if (element) {
+            _LastTitelRow = r;
+            QString divide = d.TITEL_TERUGDEEL_HOEVEELHEID;
+            if (divide.replace(u'.', u',') == L("0,00000"))
+                _DoTitelReken = false;
+        }
+    }
+}
+
+void ProjectWriters::AddLineRow(const EstimateSession& session, const stClassInfo& d, int r)
+{
+    const Formulas& f = *formulas_;
+    const bool element = session.IsElement;
+    // A line multiplies the quantity of the title it stands in; a line
+    // outside every title of this pass has nothing to multiply and keeps
+    // its own quantity.
+    const int parent = ranges_.Parent(r);
+    table_.BeginRow(PublicationRowKind::Line, r, 0, 0, 0, parent);
+    table_.AddText(SetText(d.CODE));
+    table_.AddText(SetText(d.OMSCHRIJVING));
+    // The workbook computes with the exact quantity; the documents that show
+    // values round it.
+    const QString exact = ExactQuantityText(d);
+    if (element && parent > 0)
+        table_.AddFormulaShown(f.parentShare, exact, NumberForm::Quantity);
+    else
+        table_.AddNumber(exact, NumberForm::Quantity);
+    table_.AddText(d.HOEVEELHEID_EENHEID);
+    table_.AddNumber(d.UUR_NORM);
+    table_.AddNumber(d.UUR_TARIEF);
+    table_.AddFormula(f.product[0]);
+    table_.AddFormula(f.product[1]);
+    const QString* prices[5] = {&d.MATERIAALPRIJS, &d.MATERIEELPRIJS, &d.ONDERAANNEMINGSPRIJS, &d.STELPOST,
+                                &d.OVERIGE_KOSTEN};
+    for (int i = 0; i < 5; ++i) {
+        table_.AddNumber(*prices[i]);
+        table_.AddFormula(f.product[2 + i]);
+    }
+    table_.AddFormula(f.rowTotal);
+    for (int i = 0; i < 7; ++i)
+        table_.AddFormula(f.product[i]);
+    table_.AddFormula(f.perUnit);
+    if (element)
+        table_.AddNumber(exact, NumberForm::Quantity);
 }
 
 void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassInfo& d, bool IsTitel)
 {
+    const PublicationTable::Row& row = ItemRow(session, d, IsTitel, _ExcelRowNr + 1);
     const RegionalSettings& rs = session.Settings;
     const bool pdf = options_.DoPdf;
+    const auto cells = table_.Cells(table_.RowCount() - 1);
+    const std::size_t fields = std::min(cells.size(), row.kind == PublicationRowKind::Title ? kTableTitleFields
+                                                                                               : kTableLineFields);
     QString line;
-    if (IsTitel) {
-        AppendCsvField(line, SetText(d.TITEL_CODE));
-        AppendCsvField(line, SetText(d.TITEL_OMSCHRIJVING));
-        AppendCsvField(line, Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID));
-        AppendCsvField(line, d.TITEL_EENHEID);
-        line += L("\t\t");
-        AppendCsvField(line, Number(session, d.TITEL_UREN));
-        AppendCsvField(line, Number(session, d.TITEL_LOONKOSTEN));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.TITEL_MATERIAALKOSTEN));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.TITEL_MATERIEELKOSTEN));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.TITEL_ONDERAANNEMING));
-        line += L("\t\t\t");
-        AppendCsvField(line, Number(session, d.TITEL_OVERIGE_KOSTEN));
-        AppendTableField(line, SpreadsheetTitleTotal(d, rs, pdf));
-    } else {
-        AppendCsvField(line, SetText(d.CODE));
-        AppendCsvField(line, SetText(d.OMSCHRIJVING));
-        AppendCsvField(line, Quantity(d));
-        AppendCsvField(line, d.HOEVEELHEID_EENHEID);
-        AppendCsvField(line, Number(session, d.UUR_NORM));
-        AppendCsvField(line, Number(session, d.UUR_TARIEF));
-        line += L("\t\t");
-        AppendCsvField(line, Number(session, d.MATERIAALPRIJS));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.MATERIEELPRIJS));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.ONDERAANNEMINGSPRIJS));
-        line += QLatin1Char('\t');
-        AppendCsvField(line, Number(session, d.STELPOST));
-        line += QLatin1Char('\t');
-        AppendTableField(line, Number(session, d.OVERIGE_KOSTEN));
+    for (std::size_t col = 0; col < fields; ++col) {
+        if (col > 0)
+            line += QLatin1Char('\t');
+        const PublicationTable::Cell& cell = cells[col];
+        switch (cell.kind) {
+        case CellKind::Empty:
+            break;
+        case CellKind::Text:
+            AppendTableField(line, table_.Text(cell.value));
+            break;
+        case CellKind::Number:
+        case CellKind::Formula:
+            if (cell.shown != PublicationTable::kNoText)
+                AppendTableField(line, Shown(table_.Text(cell.shown), cell.form, rs, pdf));
+            break;
+        }
     }
-    csv_.WriteLine(line);
+    WriteTableLine(line);
 }
 
 void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
@@ -413,6 +549,8 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     _ExcelRowNr = 0;
     written_.clear();
     numbers_.fill({});
+    if (!formulas_)
+        AddHeadingRows(session);
 
     html_.Create(options_.htmlFile);
     html_.WriteLine(kXhtmlDoctype);
@@ -464,28 +602,27 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     if (options_.DovUser) {
         html_.WriteLine(kTotalsRowComments);
     } else if (!options_.DoPdf) {
-        // Rows are summed up to the open end of this pass: its rows are laid
-        // out already, so a document beyond the usual end still adds up.
-        html_.WriteLine(QString::fromLatin1(kTotalsRowFormulas).arg(ranges_.EndRow()));
+        html_.WriteLine(QString::fromLatin1(kTotalsRowFormulas).arg(table_.ItemsEnd()));
     } else {
         const stProjectInfo& p = session._ProjectInfo;
+        const RegionalSettings& rs = session.Settings;
         QString row = L(kTotalsRowValuesStart);
-        AppendEscapedHtml(row, Number(session, p.UREN));
+        AppendEscapedHtml(row, Shown(p.UREN, NumberForm::Plain, rs, true));
         row += L("</span></th>");
         const QString* costs[] = {&p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN};
         for (const QString* cost : costs) {
             row += L("<th class=\"th2\"><span>");
-            AppendEscapedHtml(row, Number(session, *cost));
+            AppendEscapedHtml(row, Shown(*cost, NumberForm::Plain, rs, true));
             row += L("</span></th>");
             row += L("<th class=\"th2\"><span> </span>");
         }
         row += L("<th class=\"th2\"><span>");
-        AppendEscapedHtml(row, Number(session, p.ONDERAANNEMING));
+        AppendEscapedHtml(row, Shown(p.ONDERAANNEMING, NumberForm::Plain, rs, true));
         row += L("</span></th>");
         for (int i = 0; i < 3; ++i)
             row += L("<th class=\"th2\"><span> </span>");
         row += L("<th class=\"th2\"><span>");
-        AppendEscapedHtml(row, Number(session, p.OVERIGE_KOSTEN));
+        AppendEscapedHtml(row, Shown(p.OVERIGE_KOSTEN, NumberForm::Plain, rs, true));
         row += L("</span></th>");
         QString total = FormatGrouped(ProjectTotal(p), 2, session.Settings);
         if (total == L("0,00") || total.isEmpty())
@@ -505,193 +642,86 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
 void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel)
 {
     ++_ExcelRowNr;
-    if (IsTitel)
-        WriteTitleRow(session, Data);
-    else
-        WriteLineRow(session, Data);
-    html_.WriteLine(row_);
+    const PublicationTable::Row& row = ItemRow(session, Data, IsTitel, _ExcelRowNr);
+    const auto cells = table_.Cells(table_.RowCount() - 1);
+    const bool title = row.kind == PublicationRowKind::Title;
+    const RegionalSettings& rs = session.Settings;
+    QString& out = row_;
+    out.resize(0);
+    out += L("<tr>");
+
+    if (options_.DovUser) {
+        // Code, description and the title's comment.
+        const CellForm& textForm = title ? kTitleFormulaForms[0] : kLineFormulaForms[0];
+        for (int col : {kCode, kDescription}) {
+            out += L(textForm.opening);
+            AppendEscapedHtml(out, table_.Text(cells[std::size_t(col)].value));
+            out += L("</span></td>");
+        }
+        if (title) {
+            out += L(kComment);
+            QString comment = EscapeHtml(table_.Text(row.comment));
+            comment.replace(QLatin1StringView("\n\r"), QLatin1StringView("<BR>"));
+            out += comment;
+        } else {
+            out += L(kStijl3Top);
+            out += u' ';
+        }
+        out += L("</span></td></tr>");
+        html_.WriteLine(out);
+        return;
+    }
+
+    const bool values = options_.DoPdf;
+    const std::span<const CellForm> forms =
+        values ? std::span<const CellForm>(title ? kTitleValueForms : kLineValueForms)
+               : std::span<const CellForm>(title ? kTitleFormulaForms : kLineFormulaForms);
+    const std::size_t width = std::min(forms.size(), cells.size());
+    for (std::size_t col = 0; col < width; ++col) {
+        const CellForm& form = forms[col];
+        const PublicationTable::Cell& cell = cells[col];
+        out += L(form.opening);
+        switch (cell.kind) {
+        case CellKind::Empty:
+            out += L(form.empty);
+            break;
+        case CellKind::Text: {
+            const QStringView text = table_.Text(cell.value);
+            if (text.isEmpty())
+                out += L(form.empty);
+            else
+                AppendEscapedHtml(out, text);
+            break;
+        }
+        case CellKind::Number:
+            if (values)
+                AppendEscapedHtml(out, Shown(table_.Text(cell.shown), cell.form, rs, true));
+            else
+                AppendEscapedHtml(out, Shown(table_.Text(cell.value), NumberForm::Plain, rs, false));
+            break;
+        case CellKind::Formula:
+            if (values) {
+                if (cell.shown == PublicationTable::kNoText)
+                    out += L(form.empty);
+                else
+                    AppendEscapedHtml(out, Shown(table_.Text(cell.shown), cell.form, rs, true));
+            } else {
+                out += u'=';
+                table_.AppendFormulaText(out, row, cell.value, FormulaNotation::Dutch);
+                if (form.spaceAfterFormula)
+                    out += u' ';
+            }
+            break;
+        }
+        out += L("</span></td>");
+    }
+    out += L("</tr>");
+    html_.WriteLine(out);
 }
 
 ProjectWriters::Range ProjectWriters::TitleRange(int row) const
 {
     return row >= 0 && static_cast<size_t>(row) < written_.size() ? written_[static_cast<size_t>(row)] : Range{};
-}
-
-void ProjectWriters::WriteTitleRow(const EstimateSession& session, const stClassInfo& d)
-{
-    const int r = _ExcelRowNr;
-    const QString rs = QString::number(r);
-    const QString code = SetText(d.TITEL_CODE);
-    const QString description = SetText(d.TITEL_OMSCHRIJVING);
-    const QString unit = Unit(d.TITEL_EENHEID);
-    QString& row = row_;
-    row.resize(0);
-
-    if (!options_.DoPdf) {
-        const Range range{ranges_.FirstRow(r), ranges_.LastRow(r)};
-        if (written_.size() <= static_cast<size_t>(r))
-            written_.resize(static_cast<size_t>(r) + 1);
-        written_[static_cast<size_t>(r)] = range;
-        const QString first = QString::number(range.first);
-        const QString last = QString::number(range.last);
-        const bool element = session.IsElement;
-
-        // A deeper element multiplies its parent's quantity: the title whose
-        // bundling holds it, not merely the title before it, which may be an
-        // elder sister or one of her children.
-        const int parent = element ? ranges_.Parent(r) : 0;
-        QString quantity;
-        if (!element || KindOf(session, r) == L("Titel1"))
-            quantity = Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID);
-        else if (_DoTitelReken)
-            quantity = parent > 0 ? L("=C") + QString::number(parent) + L("*AB") + rs
-                                  : Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID);
-        else
-            quantity = Number(session, d.TITEL_DOORREKEN_HOEVEELHEID);
-
-        TitleFirst(row, code);
-        TitleText(row, description);
-        TitleNumber(row, quantity);
-        TitleText(row, unit);
-        TitleBlank(row);
-        TitleBlank(row);
-        TitleRangeSum(row, 'T', first, last);
-        TitleRangeSum(row, 'U', first, last);
-        TitleBlank(row);
-        TitleRangeSum(row, 'V', first, last);
-        TitleBlank(row);
-        TitleRangeSum(row, 'W', first, last);
-        TitleBlank(row);
-        TitleRangeSum(row, 'X', first, last);
-        TitleBlank(row);
-        TitleRangeSum(row, 'Y', first, last);
-        TitleBlank(row);
-        TitleRangeSum(row, 'Z', first, last);
-        Total(row, kTitleOpening, rs);
-        for (int i = 0; i < 7; ++i)
-            TitleBlank(row);
-        PerUnit(row, kTitleOpening, rs);
-        TitleNumber(row, Number(session, element ? d.TITEL_TERUGDEEL_HOEVEELHEID : d.TITEL_DOORREKEN_HOEVEELHEID));
-        row += L("</tr>");
-
-        if (element) {
-            _LastTitelRow = r;
-            QString divide = d.TITEL_TERUGDEEL_HOEVEELHEID;
-            if (divide.replace(u'.', u',') == L("0,00000"))
-                _DoTitelReken = false;
-        }
-    } else {
-        TitleFirst(row, code);
-        TitleText(row, description);
-        TitleNumber(row, Number(session, d.TITEL_TERUGDEEL_HOEVEELHEID));
-        TitleText(row, unit);
-        TitleBlank(row);
-        TitleBlank(row);
-        TitleNumber(row, Number(session, d.TITEL_UREN));
-        TitleNumber(row, Number(session, d.TITEL_LOONKOSTEN));
-        TitleBlank(row);
-        TitleNumber(row, Number(session, d.TITEL_MATERIAALKOSTEN));
-        TitleBlank(row);
-        TitleNumber(row, Number(session, d.TITEL_MATERIEELKOSTEN));
-        TitleBlank(row);
-        TitleNumber(row, Number(session, d.TITEL_ONDERAANNEMING));
-        TitleBlank(row);
-        TitleBlank(row);
-        TitleBlank(row);
-        TitleNumber(row, Number(session, d.TITEL_OVERIGE_KOSTEN));
-        TitleNumber(row, SpreadsheetTitleTotal(d, session.Settings, true));
-        row += L("</tr>");
-    }
-
-    if (options_.DovUser) {
-        row.resize(0);
-        TitleFirst(row, code);
-        TitleText(row, description);
-        row += L("<td class=\"Stijl1\"><span>") + CommentText(d.TITEL_COMMENTAAR) + L("</span></td>");
-        row += L("</tr>");
-    }
-}
-
-void ProjectWriters::WriteLineRow(const EstimateSession& session, const stClassInfo& d)
-{
-    const int r = _ExcelRowNr;
-    const QString rs = QString::number(r);
-    const QString code = SetText(d.CODE);
-    const QString description = SetText(d.OMSCHRIJVING);
-    QString& row = row_;
-    row.resize(0);
-
-    if (options_.DovUser) {
-        LineFirst(row, code);
-        LineText(row, description);
-        LineBlank(row);
-        row += L("</tr>");
-        return;
-    }
-
-    const QString unit = Unit(d.HOEVEELHEID_EENHEID);
-    const QString quantity = Quantity(d);
-    LineFirst(row, code);
-    LineText(row, description);
-    if (!options_.DoPdf) {
-        const bool element = session.IsElement;
-        // A line multiplies the quantity of the title it stands in; a line
-        // outside every title of this pass has nothing to multiply and keeps
-        // its own quantity.
-        const int parent = element ? ranges_.Parent(r) : 0;
-        // The workbook computes with the exact quantity; only the printed
-        // document rounds it.
-        const QString exact = ExactQuantity(d);
-        if (parent > 0)
-            ElementQuantity(row, QString::number(parent), rs);
-        else
-            LineNumber(row, exact);
-        LineText(row, unit);
-        LineNumber(row, Number(session, d.UUR_NORM));
-        LineNumber(row, Number(session, d.UUR_TARIEF));
-        LineProduct(row, "C", "E", rs);
-        LineProduct(row, "G", "F", rs);
-        LineNumber(row, Number(session, d.MATERIAALPRIJS));
-        LineProduct(row, "C", "I", rs);
-        LineNumber(row, Number(session, d.MATERIEELPRIJS));
-        LineProduct(row, "C", "K", rs);
-        LineNumber(row, Number(session, d.ONDERAANNEMINGSPRIJS));
-        LineProduct(row, "C", "M", rs);
-        LineNumber(row, Number(session, d.STELPOST));
-        LineProduct(row, "C", "O", rs);
-        LineNumber(row, Number(session, d.OVERIGE_KOSTEN));
-        LineProduct(row, "C", "Q", rs);
-        Total(row, kLineTotalOpening, rs);
-        LineProduct(row, "C", "E", rs);
-        LineProduct(row, "G", "F", rs);
-        LineProduct(row, "C", "I", rs);
-        LineProduct(row, "C", "K", rs);
-        LineProduct(row, "C", "M", rs);
-        LineProduct(row, "C", "O", rs);
-        LineProduct(row, "C", "Q", rs);
-        PerUnit(row, kLinePerUnitOpening, rs);
-        if (element)
-            LineNumber(row, exact);
-    } else {
-        LineNumber(row, quantity);
-        LineText(row, unit);
-        LineNumber(row, Number(session, d.UUR_NORM));
-        LineNumber(row, Number(session, d.UUR_TARIEF));
-        LineBlank(row);
-        LineBlank(row);
-        LineNumber(row, Number(session, d.MATERIAALPRIJS));
-        LineBlank(row);
-        LineNumber(row, Number(session, d.MATERIEELPRIJS));
-        LineBlank(row);
-        LineNumber(row, Number(session, d.ONDERAANNEMINGSPRIJS));
-        LineBlank(row);
-        LineNumber(row, Number(session, d.STELPOST));
-        LineVoid(row);
-        LineNumber(row, Number(session, d.OVERIGE_KOSTEN));
-        LineBlank(row);
-        LineBlank(row);
-    }
-    row += L("</tr>");
 }
 
 void ProjectWriters::WriteHtmlEnd(const EstimateSession&)

@@ -1,9 +1,13 @@
 #pragma once
-// The writers of the publication pass: the project document (one HTML table
-// of the whole estimate, with spreadsheet formulas or with values), the page
-// header and footer of the PDF, and the tab-separated project table.
+// The publication pass's side: each bundling and line becomes a row of the
+// publication model (publication_table.h), and the writers over that model
+// write the project document (one HTML table of the whole estimate, with
+// spreadsheet formulas or with values), the page header and footer of the
+// PDF, and the tab-separated project table. The workbook is written from
+// the same model (export/workbook_export.h).
 
 #include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/documents/publication_table.h"
 #include "estimate_viewer/documents/text_output.h"
 #include "estimate_viewer/documents/title_ranges.h"
 
@@ -11,7 +15,7 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <utility>
 
 namespace ramiqo {
@@ -30,6 +34,9 @@ struct PublicationOptions {
     // The most rows (headers included) the document may have; a larger
     // estimate is refused before any file is written. 0: no limit.
     std::size_t maxRows = 0;
+    // Keep every row of the model after the pass (for the workbook); otherwise
+    // only the row being written is held.
+    bool keepTable = false;
 
     // Vendor site base address for the page header's logo (no trailing slash).
     QString baseUrl;
@@ -70,6 +77,13 @@ public:
     // Closes both files without finishing them (after a pass that failed).
     void Abandon();
 
+    // The model of the last pass: every row when Options().keepTable was set.
+    const PublicationTable& Table() const { return table_; }
+    void ReleaseTable();
+    // Every line of the project table is also appended here, each followed
+    // by CR LF (for the clipboard); nullptr: only the file.
+    void CollectTableText(QString* text) { tableText_ = text; }
+
     // Element layout: the spreadsheet export sets this just before its pass.
     bool _DoTitelReken = false;
     // Row of the title row last written in element layout (any level, any pass).
@@ -85,22 +99,29 @@ public:
     Range TitleRange(int row) const;
 
 private:
-    void WriteTitleRow(const EstimateSession& session, const stClassInfo& data);
-    void WriteLineRow(const EstimateSession& session, const stClassInfo& data);
-    QString Number(const EstimateSession& session, const QString& text);
-    const QString& Quantity(const stClassInfo& line);
-    QString ExactQuantity(const stClassInfo& line);
+    struct Formulas;
+    void AddHeadingRows(const EstimateSession& session);
+    // The model row of the item at `row`, added when it is not there yet.
+    const PublicationTable::Row& ItemRow(const EstimateSession& session, const stClassInfo& data, bool isTitle,
+                                         int row);
+    void AddTitleRow(const EstimateSession& session, const stClassInfo& data, int row);
+    void AddLineRow(const EstimateSession& session, const stClassInfo& data, int row);
+    void WriteTableLine(const QString& line);
+    const QString& Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
 
     PublicationOptions options_;
     TextFile html_;
     TextFile csv_;
     TitleRanges ranges_;
+    PublicationTable table_;
+    std::shared_ptr<const Formulas> formulas_;
     std::vector<Range> written_;  // by row, formula mode
     QString row_;                 // reused for every row
-    std::optional<std::pair<QString, QString>> quantityOf_;
-    QString quantity_;
+    QString* tableText_ = nullptr;
     struct NumberMemo {
         bool filled = false;
+        NumberForm form = NumberForm::Plain;
+        bool pdf = false;
         QString source;
         QString result;
     };

@@ -44,6 +44,12 @@ int TitleRanges::LastRow(int row) const
     return place ? place->last : EndRow();
 }
 
+RowPlace TitleRanges::Place(int row) const
+{
+    const RowPlace* place = At(row);
+    return place ? *place : RowPlace{};
+}
+
 int TitleRanges::Parent(int row) const
 {
     const RowPlace* place = At(row);

@@ -49,6 +49,8 @@ public:
     int LastRow(int row) const;
     // The title row enclosing `row`, 0 when none.
     int Parent(int row) const;
+    // Where `row` stands; a default place outside the pass.
+    RowPlace Place(int row) const;
 
     std::size_t RowCount() const { return outline_.size(); }
     // The open end of this pass (OpenEndRow of its last row).

@@ -1,6 +1,5 @@
 #include "estimate_viewer/export/project_export.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace ramiqo {
@@ -34,46 +33,38 @@ QString ProposedWorkbookName(const QString& xmlFile) { return QFileInfo(xmlFile)
 ExportResult ExportToExcel(EstimateSession& session, ProjectWriters& writers, const QString& xlsxPath,
                            LoadingObserver* observer, const WorkbookOptions& options) {
     // A sheet holds so many rows; a larger estimate is refused by the pass
-    // before it writes anything.
-    struct RowLimit {
-        PublicationOptions& options;
-        std::size_t before = options.maxRows;
-        ~RowLimit() { options.maxRows = before; }
-    } limit{writers.Options()};
+    // before it writes anything. The workbook is written from the model the
+    // pass fills, which is kept whole for it and let go afterwards.
+    struct Settings {
+        ProjectWriters& writers;
+        std::size_t maxRows = writers.Options().maxRows;
+        bool keepTable = writers.Options().keepTable;
+        ~Settings() {
+            writers.Options().maxRows = maxRows;
+            writers.Options().keepTable = keepTable;
+            writers.ReleaseTable();
+        }
+    } restore{writers};
     writers.Options().maxRows = kMaxSheetRows;
+    writers.Options().keepTable = true;
     if (!RunPublicationPass(session, writers, observer)) return ExportResult::Refused;
-    const QString html = writers.Options().htmlFile;
-    if (!QFileInfo::exists(html)) return ExportResult::NoDocument;
-    ExportProjectDocument(html, xlsxPath, options);
+    if (writers.Table().RowCount() == 0) return ExportResult::NoDocument;
+    WriteProjectWorkbook(writers.Table(), xlsxPath, options);
     return ExportResult::Done;
 }
 
 ExportResult CopyProject(EstimateSession& session, ProjectWriters& writers, QString& text,
                          LoadingObserver* observer) {
-    if (!RunPublicationPass(session, writers, observer)) return ExportResult::Refused;
-    return ReadProjectTableText(writers.Options().csvFile, text) ? ExportResult::Done : ExportResult::NoDocument;
-}
-
-bool ReadProjectTableText(const QString& csvPath, QString& text) {
-    QFile file(csvPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+    // The clipboard text is the project table as the pass writes it, each
+    // line followed by CR LF.
     text.clear();
-    text.reserve(bytes.size() + bytes.size() / 16);
-    // Line by line as the table was written, each line ending in CR LF on
-    // the clipboard, the last one too; a lone CR or LF also ends a line.
-    const QString content = QString::fromUtf8(bytes);
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && content[end] != u'\r' && content[end] != u'\n') ++end;
-        text += QStringView(content).mid(start, end - start);
-        text += QLatin1StringView("\r\n");
-        if (end < n && content[end] == u'\r' && end + 1 < n && content[end + 1] == u'\n') ++end;
-        start = end + 1;
-    }
-    return true;
+    struct Collect {
+        ProjectWriters& writers;
+        ~Collect() { writers.CollectTableText(nullptr); }
+    } collect{writers};
+    writers.CollectTableText(&text);
+    if (!RunPublicationPass(session, writers, observer)) return ExportResult::Refused;
+    return ExportResult::Done;
 }
 
 }  // namespace ramiqo

@@ -32,20 +32,17 @@ enum class ExportResult {
 
 // "Export naar Excel" after the save dialog: the publication pass (the
 // caller has set writers._DoTitelReken before the dialog), then the
-// workbook from the project document. The wait window is closed and the
+// workbook from the model the pass filled. The wait window is closed and the
 // main window enabled again after the pass, also when it fails. Throws
 // DocumentWriteError or WorkbookError; the working files are left for
 // CleanTemp.
 ExportResult ExportToExcel(EstimateSession& session, ProjectWriters& writers, const QString& xlsxPath,
                            LoadingObserver* observer = nullptr, const WorkbookOptions& options = {});
 
-// "Kopiëren project" after the element check: the publication pass, then the
-// project table as clipboard text in `text`.
+// "Kopiëren project" after the element check: the publication pass, with
+// the project table as clipboard text in `text` (each line followed by CR LF).
 ExportResult CopyProject(EstimateSession& session, ProjectWriters& writers, QString& text,
                          LoadingObserver* observer = nullptr);
 
-// The project table file as clipboard text: each line followed by CR LF.
-// False when the file does not exist.
-bool ReadProjectTableText(const QString& csvPath, QString& text);
 
 }  // namespace ramiqo

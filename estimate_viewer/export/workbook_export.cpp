@@ -1,7 +1,6 @@
 #include "estimate_viewer/export/workbook_export.h"
 
-#include "estimate_viewer/export/sheet_evaluator.h"
-
+#include "estimate_viewer/documents/publication_values.h"
 #include "estimate_viewer/export/zip_writer.h"
 
 #include <QDateTime>
@@ -12,6 +11,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace ramiqo {
 
@@ -36,7 +36,7 @@ NumberStyle ColumnStyle(int col) {
 
 // Cell format index in the styles part: the default format first, then one
 // per row style and column number style, in that order.
-int StyleIndex(SheetRowStyle style, int col) { return 1 + int(style) * 4 + int(ColumnStyle(col)); }
+int StyleIndex(PublicationRowKind style, int col) { return 1 + int(style) * 4 + int(ColumnStyle(col)); }
 
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -152,16 +152,17 @@ std::string StylesPart() {
          "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
          "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
          "<cellXfs count=\"17\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
-    for (SheetRowStyle style : {SheetRowStyle::Heading, SheetRowStyle::Totals, SheetRowStyle::Title, SheetRowStyle::Line}) {
+    for (PublicationRowKind style : {PublicationRowKind::Heading, PublicationRowKind::Totals, PublicationRowKind::Title,
+                                     PublicationRowKind::Line}) {
         for (NumberStyle number :
              {NumberStyle::None, NumberStyle::Text, NumberStyle::TwoDecimals, NumberStyle::FiveDecimals}) {
             const char* format = number == NumberStyle::Text           ? "164"
                                  : number == NumberStyle::TwoDecimals  ? "165"
                                  : number == NumberStyle::FiveDecimals ? "166"
                                                                        : "0";
-            const char* font = style == SheetRowStyle::Line ? "1" : style == SheetRowStyle::Title ? "3" : "2";
-            const bool grey = style == SheetRowStyle::Heading;
-            const bool top = style == SheetRowStyle::Title || style == SheetRowStyle::Line;
+            const char* font = style == PublicationRowKind::Line ? "1" : style == PublicationRowKind::Title ? "3" : "2";
+            const bool grey = style == PublicationRowKind::Heading;
+            const bool top = style == PublicationRowKind::Title || style == PublicationRowKind::Line;
             x += "<xf numFmtId=\"";
             x += format;
             x += "\" fontId=\"";
@@ -257,7 +258,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 }
 
 // At most the characters a workbook cell holds, cut on a character boundary.
-std::string_view CellText(const std::string& text) {
+std::string_view CellText(std::string_view text) {
     if (text.size() <= kMaxCellChars) return text;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -272,27 +273,67 @@ bool HasOuterSpace(std::string_view text) {
     return !text.empty() && (space(text.front()) || space(text.back()));
 }
 
-// The sheet part, made a block of rows at a time. Read-only over the sheet,
+// UTF-8 of a text; a lone surrogate, which no file may hold, becomes U+FFFD.
+void AppendUtf8(std::string& out, QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool pair = c <= 0xDBFF && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            c = pair ? QChar::surrogateToUcs4(char16_t(c), text[++i].unicode()) : 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+// A number of the file as the workbook stores it: the file's own digits
+// when they are plain, else the nearest double.
+void AppendCellNumber(std::string& out, QStringView source, double value) {
+    bool plain = !source.isEmpty() && source.size() < 40;
+    for (qsizetype i = 0; plain && i < source.size(); ++i) {
+        const char16_t c = source[i].unicode();
+        plain = (c >= u'0' && c <= u'9') || (c == u'.' && i > 0 && i + 1 < source.size()) || (c == u'-' && i == 0);
+    }
+    if (plain && source[0] == u'-' && (source.size() < 2 || source[1] == u'.')) plain = false;
+    if (!plain) {
+        AppendNumber(out, value);
+        return;
+    }
+    for (const QChar c : source) out.push_back(char(c.unicode()));
+}
+
+// The sheet part, made a block of rows at a time. Read-only over the model,
 // so blocks can be made on several threads at once.
 class SheetPart {
 public:
-    SheetPart(const ProjectSheet& sheet, const std::vector<FormulaResult>& results)
-        : sheet_(sheet), results_(results) {
+    SheetPart(const PublicationTable& table, const PublicationValues* values) : table_(table), values_(values) {
         std::size_t width = kLastStyledColumn + 1;
-        for (std::size_t row = 0; row < sheet.RowCount(); ++row) width = std::max(width, sheet.Row(row).size());
+        for (std::size_t row = 0; row < table.RowCount(); ++row) width = std::max(width, table.Cells(row).size());
         width_ = std::min(width, kMaxSheetColumns);
         for (std::size_t col = 0; col < width_; ++col) letters_.push_back(ColumnLetters(int(col)));
     }
 
-    std::size_t Pieces() const { return std::max<std::size_t>(1, (sheet_.RowCount() + kRowsPerPiece - 1) / kRowsPerPiece); }
+    std::size_t Pieces() const { return std::max<std::size_t>(1, (table_.RowCount() + kRowsPerPiece - 1) / kRowsPerPiece); }
 
     void Produce(std::size_t piece, std::string& out) const {
         const std::size_t first = piece * kRowsPerPiece;
-        const std::size_t last = std::min(sheet_.RowCount(), first + kRowsPerPiece);
+        const std::size_t last = std::min(table_.RowCount(), first + kRowsPerPiece);
         out.reserve((last - first) * 1024 + 4096);
         if (piece == 0) AppendHead(out);
-        std::string formula;
-        for (std::size_t row = first; row < last; ++row) AppendRow(out, row, formula);
+        for (std::size_t row = first; row < last; ++row) AppendRow(out, row);
         if (piece + 1 == Pieces())
             out += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                    "header=\"0.3\" footer=\"0.3\"/></worksheet>";
@@ -306,10 +347,10 @@ private:
         out += "\" xmlns:r=\"";
         out += kRelationshipNamespace;
         out += "\"><dimension ref=\"A1";
-        if (sheet_.RowCount() > 0) {
+        if (table_.RowCount() > 0) {
             out += ':';
             out += letters_.back();
-            AppendNumber(out, std::uint64_t(sheet_.RowCount()));
+            AppendNumber(out, std::uint64_t(table_.RowCount()));
         }
         // Rows 1 and 2 frozen.
         out += "\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
@@ -325,7 +366,7 @@ private:
             out += '"';
             if (col != 1) {
                 out += " style=\"";
-                AppendNumber(out, std::uint64_t(StyleIndex(SheetRowStyle::Line, col)));
+                AppendNumber(out, std::uint64_t(StyleIndex(PublicationRowKind::Line, col)));
                 out += '"';
             }
             if (col >= kFirstHiddenColumn && col <= kLastHiddenColumn) out += " hidden=\"1\"";
@@ -334,9 +375,20 @@ private:
         out += "</cols><sheetData>";
     }
 
-    void AppendRow(std::string& out, std::size_t row, std::string& formula) const {
-        const auto cells = sheet_.Row(row);
-        const SheetRowStyle style = sheet_.Style(row);
+    // Whether a cell is written at all: empty texts and numbers are not.
+    bool HasContent(const PublicationTable::Cell& cell) const {
+        switch (cell.kind) {
+        case CellKind::Empty: return false;
+        case CellKind::Text:
+        case CellKind::Number: return !IsBlankCellText(table_.Text(cell.value));
+        case CellKind::Formula: return true;
+        }
+        return false;
+    }
+
+    void AppendRow(std::string& out, std::size_t row) const {
+        const auto cells = table_.Cells(row);
+        const PublicationRowKind style = table_.RowAt(row).kind;
         std::size_t width = std::min(cells.size(), width_);
         // Row 1 is grey over A to AB also where the document has no header.
         if (row == 0) width = std::max<std::size_t>(width, kLastStyledColumn + 1);
@@ -346,15 +398,19 @@ private:
         out += "\">";
         bool any = false;
         for (std::size_t col = 0; col < width; ++col) {
-            const ProjectSheet::Slot slot = col < cells.size() ? cells[col] : ProjectSheet::Slot{};
-            if (slot.kind == SheetCellKind::Empty && row != 0) continue;
+            const PublicationTable::Cell cell = col < cells.size() ? cells[col] : PublicationTable::Cell{};
+            const bool content = HasContent(cell);
+            if (!content && row != 0) continue;
             any = true;
             out += "<c r=\"";
             out += letters_[col];
             AppendNumber(out, std::uint64_t(row + 1));
             out += "\" s=\"";
             AppendNumber(out, std::uint64_t(StyleIndex(style, int(col))));
-            AppendCellValue(out, slot, formula);
+            if (content)
+                AppendCellValue(out, row, col, cell);
+            else
+                out += "\"/>";
         }
         if (!any) {
             out.resize(start);
@@ -363,38 +419,53 @@ private:
         out += "</row>";
     }
 
+    void AppendText(std::string& out, QStringView text) const {
+        thread_local std::string utf8;
+        utf8.clear();
+        AppendUtf8(utf8, text);
+        const std::string_view cut = CellText(utf8);
+        out += HasOuterSpace(cut) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" : "\" t=\"inlineStr\"><is><t>";
+        AppendEscaped(out, cut);
+        out += "</t></is></c>";
+    }
+
     // Everything after the style attribute, up to the end of the cell.
-    void AppendCellValue(std::string& out, ProjectSheet::Slot slot, std::string& formula) const {
-        switch (slot.kind) {
-        case SheetCellKind::Empty:
+    void AppendCellValue(std::string& out, std::size_t row, std::size_t col, const PublicationTable::Cell& cell) const {
+        switch (cell.kind) {
+        case CellKind::Empty:
             out += "\"/>";
             return;
-        case SheetCellKind::Number:
+        case CellKind::Text:
+            AppendText(out, table_.Text(cell.value));
+            return;
+        case CellKind::Number: {
+            const QStringView source = table_.Text(cell.value);
+            const auto number = CellNumber(source);
+            if (!number) {
+                // Not a number the program computes with: kept as the
+                // document shows it.
+                QString shown = source.toString();
+                shown.replace(u'.', u',');
+                AppendText(out, shown);
+                return;
+            }
             out += "\"><v>";
-            AppendNumber(out, sheet_.Number(slot));
+            AppendCellNumber(out, source, *number);
             out += "</v></c>";
             return;
-        case SheetCellKind::Text: {
-            const std::string_view text = CellText(sheet_.Text(slot));
-            out += HasOuterSpace(text) ? "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                       : "\" t=\"inlineStr\"><is><t>";
-            AppendEscaped(out, text);
-            out += "</t></is></c>";
-            return;
         }
-        case SheetCellKind::Formula: {
-            const auto program = sheet_.Formula(slot);
-            formula.clear();
-            FormulaText(program.data(), program.size(), formula);
-            const FormulaResult r = slot.index < results_.size() ? results_[slot.index] : FormulaResult{};
-            out += r.kind == FormulaResult::Error ? "\" t=\"e\"><f>" : "\"><f>";
+        case CellKind::Formula: {
+            const CellValue r = values_ ? values_->Value(row, int(col)) : CellValue{CellValue::Unknown};
+            out += r.kind == CellValue::Error ? "\" t=\"e\"><f>" : "\"><f>";
+            std::string formula;
+            table_.AppendFormulaText(formula, table_.RowAt(row), cell.value, FormulaNotation::File);
             AppendEscaped(out, formula);
             out += "</f>";
-            if (r.kind == FormulaResult::Number) {
+            if (r.kind == CellValue::Number) {
                 out += "<v>";
                 AppendNumber(out, r.number);
                 out += "</v>";
-            } else if (r.kind == FormulaResult::Error) {
+            } else if (r.kind == CellValue::Error) {
                 out += "<v>";
                 out += r.error;
                 out += "</v>";
@@ -405,8 +476,8 @@ private:
         }
     }
 
-    const ProjectSheet& sheet_;
-    const std::vector<FormulaResult>& results_;
+    const PublicationTable& table_;
+    const PublicationValues* values_;
     std::size_t width_ = 0;
     std::vector<std::string> letters_;
 };
@@ -418,16 +489,16 @@ private:
 
 }  // namespace
 
-void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const WorkbookOptions& options) {
+void WriteProjectWorkbook(const PublicationTable& table, const QString& path, const WorkbookOptions& options) {
     // Refused rather than cut short: a workbook that silently misses rows
     // would show wrong totals.
-    if (sheet.RowCount() > kMaxSheetRows)
+    if (table.RowCount() > kMaxSheetRows)
         throw WorkbookError(QStringLiteral("Het project heeft %1 rijen; een werkblad kan er niet meer dan %2 bevatten.")
-                                .arg(sheet.RowCount())
+                                .arg(table.RowCount())
                                 .arg(kMaxSheetRows)
                                 .toStdString());
-    std::vector<FormulaResult> results;
-    if (options.cacheResults) results = EvaluateSheet(sheet);
+    std::optional<PublicationValues> values;
+    if (options.cacheResults) values.emplace(table);
 
     // Written beside the target and moved over it only when complete.
     QSaveFile file(path);
@@ -441,7 +512,7 @@ void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const 
         zip.Add("xl/workbook.xml", WorkbookPart());
         zip.Add("xl/_rels/workbook.xml.rels", WorkbookRelationshipsPart());
         zip.Add("xl/styles.xml", StylesPart());
-        const SheetPart part(sheet, results);
+        const SheetPart part(table, values ? &*values : nullptr);
         zip.Add("xl/worksheets/sheet1.xml", part.Pieces(),
                 [&part](std::size_t piece, std::string& out) { part.Produce(piece, out); });
         zip.Finish();
@@ -450,32 +521,6 @@ void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const 
         Fail(path, QString::fromUtf8(e.what()));
     }
     if (!file.commit()) Fail(path, file.errorString());
-}
-
-void ExportProjectDocument(const QString& htmlPath, const QString& xlsxPath, const WorkbookOptions& options) {
-    QFile file(htmlPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw WorkbookError(QStringLiteral("Het projectdocument %1 kan niet worden gelezen (%2).")
-                                .arg(htmlPath, file.errorString())
-                                .toStdString());
-    // Mapped rather than copied: the document of a large estimate runs to
-    // hundreds of megabytes. A file that cannot be mapped is read.
-    const qint64 size = file.size();
-    QByteArray copy;
-    std::string_view html;
-    if (const uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        html = std::string_view(reinterpret_cast<const char*>(mapped), std::size_t(size));
-    } else {
-        copy = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            throw WorkbookError(QStringLiteral("Het projectdocument %1 kan niet worden gelezen (%2).")
-                                    .arg(htmlPath, file.errorString())
-                                    .toStdString());
-        html = std::string_view(copy.constData(), std::size_t(copy.size()));
-    }
-    const ProjectSheet sheet = ParseProjectDocument(html);
-    file.close();
-    WriteProjectWorkbook(sheet, xlsxPath, options);
 }
 
 }  // namespace ramiqo

@@ -1,11 +1,11 @@
 #pragma once
-// "Export naar Excel" without a spreadsheet program to drive: the project
-// document (formula mode) written as an .xlsx workbook with the layout the
+// "Export naar Excel" without a spreadsheet program to drive: the publication
+// model (formula mode) written as an .xlsx workbook with the layout the
 // export has always produced: one sheet "Algemeen", author "Ramiqo", A1:AB1
 // light grey and bold, rows 1-2 frozen, codes as text, columns C-AB grouped
 // with two decimals (E with five), the calculation columns T-Z hidden.
 
-#include "estimate_viewer/export/project_sheet.h"
+#include "estimate_viewer/documents/publication_table.h"
 
 #include <QString>
 
@@ -33,12 +33,11 @@ struct WorkbookOptions {
     bool cacheResults = true;
 };
 
-// Writes the sheet to `path`. The new workbook is written beside the target
-// and moved over it when complete, so a failed export leaves an existing
-// file as it was. Throws WorkbookError.
-void WriteProjectWorkbook(const ProjectSheet& sheet, const QString& path, const WorkbookOptions& options = {});
-
-// Reads the project document at `htmlPath` and writes its workbook.
-void ExportProjectDocument(const QString& htmlPath, const QString& xlsxPath, const WorkbookOptions& options = {});
+// Writes the model's rows as the one sheet to `path`: texts as text,
+// numbers with the file's own digits, formulas with their worked-out
+// values. The new workbook is written beside the target and moved over it
+// when complete, so a failed export leaves an existing file as it was.
+// Throws WorkbookError.
+void WriteProjectWorkbook(const PublicationTable& table, const QString& path, const WorkbookOptions& options = {});
 
 }  // namespace ramiqo

@@ -277,6 +277,43 @@ TEST(LoadingPass, PublicationOfAFileThatBrokeSinceDisplayCallsNoWriter) {
     EXPECT_TRUE(s._XMLFile.isEmpty());
 }
 
+// A publication pass reads the file as it is now; while it still holds what
+// the open document was read from, the open document serves, so a large
+// estimate is not held twice.
+struct RereadCase {
+    const char* name;
+    const char* after;  // the file's content at the publication pass; nullptr: unchanged
+    bool sameDocument;
+    const char* firstLine;
+};
+
+void PrintTo(const RereadCase& c, std::ostream* os) { *os << c.name; }
+
+class PublicationReread : public ::testing::TestWithParam<RereadCase> {};
+
+TEST_P(PublicationReread, TakesTheOpenDocumentOnlyWhileTheFileIsTheSame) {
+    const RereadCase& c = GetParam();
+    ScratchFiles files;
+    EstimateSession s(RegionalSettings::Dutch());
+    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"eerst\"/>"));
+    ASSERT_TRUE(s.LoadXML(false));
+    const CufDocument* opened = s._CufDocument.get();
+    if (c.after) files.Write(Cuf(c.after));
+    Recorder rec;
+    ASSERT_TRUE(s.LoadXML(true, &rec));
+    EXPECT_EQ(s._CufDocument.get() == opened, c.sameDocument);
+    ASSERT_GE(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[2], c.firstLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PublicationReread,
+    ::testing::Values(RereadCase{"Unchanged", nullptr, true, "csv eerst 10"},
+                    RereadCase{"SameSizeOtherText", "<BEGROTINGSREGEL OMSCHRIJVING=\"later\"/>", false, "csv later 10"},
+                    RereadCase{"Longer", "<BEGROTINGSREGEL OMSCHRIJVING=\"veel later\"/>", false,
+                               "csv veel later 10"}),
+    [](const ::testing::TestParamInfo<RereadCase>& info) { return std::string(info.param.name); });
+
 TEST(LoadingPass, RefusedFileLeavesNoCurrentFileAndAUsableWindow) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());

@@ -336,11 +336,12 @@ TEST(CufNode, MissingUpperElementsReadAsEmptyOnes) {
     auto doc = CufDocument::FromBytes("<CUF/>");
     IXMLCUF root = *GetCufRoot(*doc);
     IXMLCUF_BEGROTING begroting = root.BEGROTING();
-    EXPECT_FALSE(begroting.IsNull());
-    EXPECT_EQ(begroting.LocalName(), "BEGROTING");
     EXPECT_EQ(begroting.ChildCount(), 0);
-    EXPECT_EQ(root.BEGROTING(), begroting);  // created once, then found
     EXPECT_EQ(root.PROJECTGEGEVENS().PROJECTNAAM(), QString());
+    // Reading leaves the document as the file has it: a later pass over the
+    // same document sees what a fresh read sees.
+    EXPECT_TRUE(begroting.IsNull());
+    EXPECT_EQ(root.ChildCount(), 0);
 }
 
 }  // namespace

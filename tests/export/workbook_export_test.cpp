@@ -25,14 +25,21 @@ QString Part(const QString& xlsx, const QString& part) {
     return QString::fromUtf8(python.readAllStandardOutput());
 }
 
-ProjectSheet SmallSheet() {
-    ProjectSheet s;
-    s.BeginRow(SheetRowStyle::Heading);
-    for (const char* h : {"Code", "Omschrijving", "Hoeveelheid"}) s.AddCell(h);
-    s.BeginRow(SheetRowStyle::Totals);
-    for (const char* c : {" ", "Project totalen", "=SOM(C3:C65535)"}) s.AddCell(c);
-    s.BeginRow(SheetRowStyle::Line);
-    for (const char* c : {"0012", "Regel", "2,5"}) s.AddCell(c);
+PublicationTable SmallSheet() {
+    PublicationTable s;
+    s.SetItemsEnd(65535);
+    const std::uint32_t sum =
+        s.Intern({formula::Range(2, RowAnchor::ItemsFirst, RowAnchor::ItemsEnd), formula::Op(FormulaStep::Sum, 1)});
+    s.BeginRow(PublicationRowKind::Heading, 1);
+    for (const char16_t* h : {u"Code", u"Omschrijving", u"Hoeveelheid"}) s.AddText(h);
+    s.BeginRow(PublicationRowKind::Totals, 2);
+    s.AddText(u" ");
+    s.AddText(u"Project totalen");
+    s.AddFormula(sum);
+    s.BeginRow(PublicationRowKind::Line, 3);
+    s.AddText(u"0012");
+    s.AddText(u"Regel");
+    s.AddNumber(u"2.5");
     return s;
 }
 
@@ -67,7 +74,7 @@ TEST(WorkbookFileTest, LayoutIsSavedInTheFile) {
 // text back.
 struct CellTextCase {
     const char* name;
-    std::string text;
+    std::u16string text;
     std::string read;  // as a reader of the file gets it back
 };
 
@@ -78,12 +85,12 @@ class WorkbookCellTextTest : public testing::TestWithParam<CellTextCase> {};
 TEST_P(WorkbookCellTextTest, ReadsBackAsWritten) {
     if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty()) GTEST_SKIP() << "python3 missing";
     const CellTextCase& c = GetParam();
-    ProjectSheet sheet;
-    sheet.BeginRow(SheetRowStyle::Heading);
-    for (const char* h : {"Code", "Omschrijving"}) sheet.AddCell(h);
-    sheet.BeginRow(SheetRowStyle::Line);
-    sheet.AddCell("1");
-    sheet.AddCell(c.text);
+    PublicationTable sheet;
+    sheet.BeginRow(PublicationRowKind::Heading, 1);
+    for (const char16_t* h : {u"Code", u"Omschrijving"}) sheet.AddText(h);
+    sheet.BeginRow(PublicationRowKind::Line, 2);
+    sheet.AddText(u"1");
+    sheet.AddText(QStringView(c.text.data(), qsizetype(c.text.size())));
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
     WriteProjectWorkbook(sheet, xlsx);
@@ -107,15 +114,16 @@ TEST_P(WorkbookCellTextTest, ReadsBackAsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WorkbookCellTextTest,
-    testing::Values(CellTextCase{"Markup", "a & b <c> \"d\"", "a & b <c> \"d\""},
-                    CellTextCase{"ControlCharacters", "bel\x07 en\x1F", "bel\x07 en\x1F"},
-                    CellTextCase{"LineBreakAndTab", "regel\nnog\tmeer", "regel\nnog\tmeer"},
-                    CellTextCase{"LooksLikeAnEscape", "_x0041_ blijft", "_x0041_ blijft"},
-                    CellTextCase{"OuterSpaces", "  ingesprongen ", "  ingesprongen "},
-                    CellTextCase{"ForbiddenCodePoints", "a\xED\xA0\x80" "b\xEF\xBF\xBF" "c",
+    testing::Values(CellTextCase{"Markup", u"a & b <c> \"d\"", "a & b <c> \"d\""},
+                    CellTextCase{"ControlCharacters", u"bel\x07 en\x1F", "bel\x07 en\x1F"},
+                    CellTextCase{"LineBreakAndTab", u"regel\nnog\tmeer", "regel\nnog\tmeer"},
+                    CellTextCase{"LooksLikeAnEscape", u"_x0041_ blijft", "_x0041_ blijft"},
+                    CellTextCase{"OuterSpaces", u"  ingesprongen ", "  ingesprongen "},
+                    // A lone surrogate and U+FFFF cannot stand in XML.
+                    CellTextCase{"ForbiddenCodePoints", u"a\xD800" u"b\xFFFF" u"c",
                                  "a\xEF\xBF\xBD" "b\xEF\xBF\xBD" "c"},
-                    CellTextCase{"NonAscii", "\xE2\x82\xAC 12 m\xC2\xB2", "\xE2\x82\xAC 12 m\xC2\xB2"},
-                    CellTextCase{"LongerThanACellHolds", std::string(40000, 'x'), std::string(32767, 'x')}),
+                    CellTextCase{"NonAscii", u"\u20AC 12 m\u00B2", "\xE2\x82\xAC 12 m\xC2\xB2"},
+                    CellTextCase{"LongerThanACellHolds", std::u16string(40000, u'x'), std::string(32767, 'x')}),
     [](const testing::TestParamInfo<CellTextCase>& info) { return std::string(info.param.name); });
 
 TEST(WorkbookFileTest, FailedExportKeepsTheExistingFile) {
@@ -127,12 +135,12 @@ TEST(WorkbookFileTest, FailedExportKeepsTheExistingFile) {
         old.write("vorige versie");
     }
     // More rows than a sheet holds: refused as a whole instead of cut short.
-    ProjectSheet huge;
-    huge.BeginRow(SheetRowStyle::Heading);
-    huge.AddCell("Code");
+    PublicationTable huge;
+    huge.BeginRow(PublicationRowKind::Heading, 1);
+    huge.AddText(u"Code");
     for (std::size_t r = 0; r < kMaxSheetRows; ++r) {
-        huge.BeginRow(SheetRowStyle::Line);
-        huge.AddCell("1");
+        huge.BeginRow(PublicationRowKind::Line, int(r) + 2);
+        huge.AddText(u"1");
     }
     EXPECT_THROW(WriteProjectWorkbook(huge, xlsx), WorkbookError);
 
