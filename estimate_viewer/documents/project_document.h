@@ -3,8 +3,8 @@
 // of the whole estimate, with spreadsheet formulas or with values), the page
 // header and footer of the PDF, and the tab-separated project table.
 
-#include "estimate_viewer/cuf/loading_pass.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/trees/loading_pass.h"
+#include "estimate_viewer/cuf/text_output.h"
 #include "estimate_viewer/documents/title_ranges.h"
 
 #include <QString>
