@@ -6,7 +6,7 @@
 //   bench-core            all sizes
 //   bench-core N...       chosen sizes
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 #include <QDir>
 #include <QFile>

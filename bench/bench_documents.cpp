@@ -2,7 +2,7 @@
 // project table written side by side, in formula and in value mode.
 // Usage: bench-documents [LINES...]   (default 1000 20000 100000)
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/detail_document.h"
 #include "estimate_viewer/documents/project_document.h"
 

@@ -1,6 +1,6 @@
 // One step of the line-tree word search over an estimate of 100,000 nodes.
 // Target: a step under 20 ms. Prints the figures; asserts nothing.
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/trees/tree_search.h"
 
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // time of each step and the peak memory; for 100,000 lines the export
 // (publication pass and workbook) should stay under 2 s, its peak memory
 // under 5 times the estimate file, and the publication pass under 1 s.
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "estimate_viewer/export/project_export.h"
 #include "estimate_viewer/documents/publication_values.h"

@@ -1,7 +1,7 @@
 #include "estimate_viewer/analysis/display_numbers.h"
 
 #include "estimate_viewer/analysis/decimal.h"
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 
 namespace ramiqo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Number texts of the file as a reader sees them, by the regional settings.
 
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QString>
 

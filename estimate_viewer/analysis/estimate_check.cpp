@@ -1,7 +1,7 @@
 #include "estimate_viewer/analysis/estimate_check.h"
 
 #include "estimate_viewer/analysis/report_page.h"
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 
 namespace ramiqo {
 

@@ -4,7 +4,7 @@
 // stale when a file is edited by hand, and this says where.
 
 #include "estimate_viewer/analysis/estimate_sums.h"
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QByteArray>
 #include <QString>

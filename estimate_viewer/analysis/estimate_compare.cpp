@@ -2,7 +2,7 @@
 
 #include "estimate_viewer/analysis/display_numbers.h"
 #include "estimate_viewer/analysis/report_page.h"
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 
 #include <algorithm>
 #include <array>

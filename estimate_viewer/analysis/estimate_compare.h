@@ -12,7 +12,7 @@
 // removed and added with everything in it.
 
 #include "estimate_viewer/analysis/estimate_sums.h"
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QByteArray>
 #include <QString>

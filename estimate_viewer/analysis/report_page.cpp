@@ -1,7 +1,7 @@
 #include "estimate_viewer/analysis/report_page.h"
 
 #include "estimate_viewer/analysis/estimate_check.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 namespace ramiqo {
 

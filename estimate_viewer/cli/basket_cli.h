@@ -3,7 +3,7 @@
 // lists them, and the element-estimate refusal.
 
 #include "estimate_viewer/cli/publication_cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/export/line_basket.h"
 #include "estimate_viewer/export/project_export.h"
 

@@ -1,6 +1,6 @@
 #include "estimate_viewer/cli/cli.h"
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 #include <charconv>
 #include <clocale>

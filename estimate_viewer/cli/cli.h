@@ -3,7 +3,7 @@
 // registers itself with a static Registration; the framework takes the common
 // option `--locale NAME` off the arguments before the subcommand sees them.
 
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QString>
 #include <QStringList>

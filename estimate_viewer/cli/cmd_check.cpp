@@ -4,7 +4,7 @@
 // estimate adds up or states no totals, 1 when totals differ, 2 for a refused file.
 #include "estimate_viewer/analysis/estimate_check.h"
 #include "estimate_viewer/cli/cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 namespace ramiqo::cli {
 namespace {

@@ -2,7 +2,7 @@
 // standard output (every line ended by CR LF). An element estimate is
 // refused with the window's warning on standard error, exit status 3.
 #include "estimate_viewer/cli/publication_cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/export/project_export.h"
 
 #include <QTemporaryDir>

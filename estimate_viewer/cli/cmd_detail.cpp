@@ -2,7 +2,7 @@
 // (0 is the root, then depth-first as `tree` lists them); --all ticks
 // "Toon alle velden".
 #include "estimate_viewer/cli/cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/detail_document.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 // ramiqo-cli levels FILE: the level list, the deepest level, and the row kinds.
 #include "estimate_viewer/cli/cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 namespace ramiqo::cli {
 namespace {

@@ -2,7 +2,7 @@
 // working files go to a private folder that is removed afterwards; the renderer is the
 // one beside ramiqo-cli. An element estimate is refused with the window's warning.
 #include "estimate_viewer/cli/publication_cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/pdf_publication.h"
 #include "estimate_viewer/export/project_export.h"
 

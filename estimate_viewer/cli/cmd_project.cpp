@@ -3,7 +3,7 @@
 // The publication pass as the named caller runs it, after the display pass the
 // window always runs first.
 #include "estimate_viewer/cli/publication_cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 
 namespace ramiqo::cli {

@@ -3,7 +3,7 @@
 // the system locale (LANG), as the window's search does.
 #include "estimate_viewer/cli/cli.h"
 #include "estimate_viewer/analysis/report_page.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/trees/tree_search.h"
 
 namespace ramiqo::cli {

@@ -1,7 +1,7 @@
 // ramiqo-cli tree FILE [--chapters N]: the line tree, or the chapter tree to depth N.
 #include "estimate_viewer/cli/cli.h"
 #include "estimate_viewer/analysis/report_page.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 namespace ramiqo::cli {
 namespace {

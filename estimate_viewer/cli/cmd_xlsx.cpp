@@ -1,7 +1,7 @@
 // ramiqo-cli xlsx FILE OUT.xlsx: "Export naar Excel" without dialogs. The
 // working files of the pass go to a private folder that is removed after.
 #include "estimate_viewer/cli/publication_cli.h"
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/export/project_export.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/exact_decimal.h"
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 
 #include <string_view>
 #include <unordered_map>

@@ -2,8 +2,8 @@
 
 #include "estimate_viewer/analysis/display_numbers.h"
 #include "estimate_viewer/analysis/estimate_sums.h"
-#include "estimate_viewer/documents/converters.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/converters.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 namespace ramiqo {
 

@@ -3,7 +3,7 @@
 // bundling with its totals (and, for a building part, the lines under it), or
 // one estimate line with all its fields.
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/cuf/records.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "estimate_viewer/documents/page_header_footer.h"
 
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 #include "build_config.h"
 

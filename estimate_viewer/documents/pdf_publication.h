@@ -3,7 +3,7 @@
 // element warning and the save dialog, hands over a way to run the renderer,
 // opens the finished PDF and deletes the working files afterwards (CleanTemp).
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 
 #include <QString>

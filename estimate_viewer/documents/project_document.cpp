@@ -1,7 +1,7 @@
 #include "estimate_viewer/documents/project_document.h"
 
 #include "estimate_viewer/cuf/exact_decimal.h"
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 #include "estimate_viewer/documents/page_header_footer.h"
 #include "common/paths.h"
 

@@ -6,9 +6,9 @@
 // PDF, and the tab-separated project table. The workbook is written from
 // the same model (export/workbook_export.h).
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/cuf/text_output.h"
 #include "estimate_viewer/documents/publication_table.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/title_ranges.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "estimate_viewer/export/line_basket.h"
 
-#include "estimate_viewer/documents/converters.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/converters.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // clipboard, and asks this class for the file's side of each step.
 
 #include "estimate_viewer/cuf/records.h"
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // window (and ramiqo-cli) shows the dialogs and messages, puts the text on
 // the clipboard and deletes the working files afterwards (CleanTemp).
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "estimate_viewer/export/workbook_export.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "fixed_addresses.h"
 #include "link_rules.h"
 #include "working_files.h"

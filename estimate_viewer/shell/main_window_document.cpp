@@ -4,7 +4,7 @@
 
 #include "common/dialogs.h"
 #include "estimate_viewer/documents/detail_document.h"
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/records.h"
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small estimates written to a scratch folder, for tests that open files by path.
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 #include <QDir>
 #include <QFile>

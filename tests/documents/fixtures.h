@@ -2,7 +2,7 @@
 // Small estimates written to a scratch folder, opened as the window opens them
 // (display pass first), and the publication pass run into files read back.
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // Amounts read and shown after the toolkit has adopted the desktop's locale,
 // as it does in the window: the C library then reads numbers the Dutch (or
 // German) way, and nothing of the file's "." may depend on that.
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 #include "estimate_viewer/documents/detail_document.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "fixtures.h"

@@ -4,7 +4,7 @@
 // multiplied down the titles. Also checks that the values stored beside the
 // formulas are what the program computes, and the sheet's layout.
 
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/project_document.h"
 #include "estimate_viewer/export/project_export.h"
 

@@ -461,9 +461,6 @@ TEST_F(RendererTest, WideTableIsScaledToThePaper)
 
 TEST_F(RendererTest, ColumnScriptRunsWithoutTheNetwork)
 {
-#ifndef RAMIQO_PDF_BUNDLES_SCRIPT_LIBRARY
-    GTEST_SKIP() << "the renderer was built without the bundled script library";
-#endif
     WriteFile(Document(), ProjectDocument(10, true));
     const ProgramRun run = Publish(Document(), Output());
     ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();

@@ -1,4 +1,4 @@
-#include "estimate_viewer/cuf/loading_pass.h"
+#include "estimate_viewer/trees/loading_pass.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "estimate_viewer/documents/converters.h"
+#include "estimate_viewer/cuf/converters.h"
 
 #include "estimate_viewer/cuf/exact_decimal.h"
 

@@ -1,4 +1,4 @@
-#include "estimate_viewer/documents/text_output.h"
+#include "estimate_viewer/cuf/text_output.h"
 
 #include <QFileInfo>
 

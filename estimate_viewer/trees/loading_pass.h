@@ -6,7 +6,7 @@
 
 #include "estimate_viewer/cuf/cuf_document.h"
 #include "estimate_viewer/cuf/records.h"
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 #include "estimate_viewer/trees/estimate_tree.h"
 #include "estimate_viewer/trees/tree_model.h"
 

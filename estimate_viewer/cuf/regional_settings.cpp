@@ -1,4 +1,4 @@
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 namespace ramiqo {
 

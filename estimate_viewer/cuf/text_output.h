@@ -1,6 +1,7 @@
 #pragma once
-// Plumbing shared by every document this folder writes: HTML escaping of
-// texts taken from an estimate file, and the working files themselves.
+// Plumbing shared by every document and report the program writes: HTML
+// escaping of texts taken from an estimate file, and the working files
+// themselves. It sits with the reading so that every layer above can use it.
 
 #include <QByteArray>
 #include <QFile>

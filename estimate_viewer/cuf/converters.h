@@ -2,7 +2,7 @@
 // Number texts of the estimate ("1234.5": point decimal, no grouping) turned
 // into the forms people and spreadsheets read. Pure functions, no errors.
 
-#include "estimate_viewer/documents/regional_settings.h"
+#include "estimate_viewer/cuf/regional_settings.h"
 
 #include <QString>
 #include <QStringView>

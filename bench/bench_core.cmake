@@ -1,1 +1,0 @@
-target_link_libraries(bench-core PRIVATE estimate_core)

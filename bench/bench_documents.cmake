@@ -1,1 +1,0 @@
-target_link_libraries(bench-documents PRIVATE estimate_documents)

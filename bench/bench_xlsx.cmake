@@ -1,1 +1,0 @@
-target_link_libraries(bench-xlsx PRIVATE estimate_export)

@@ -1,1 +1,0 @@
-target_link_libraries(ramiqo-cli PRIVATE estimate_export)

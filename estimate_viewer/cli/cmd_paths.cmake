@@ -1,1 +1,0 @@
-target_link_libraries(ramiqo-cli PRIVATE ramiqo_startup estimate_documents)
