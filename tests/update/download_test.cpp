@@ -2,7 +2,7 @@
 #include "common/update_offer.h"
 #include "common/version.h"
 
-#include "test_http_server.h"
+#include "local_http_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
