@@ -60,6 +60,13 @@ TEST_F(UpdateCheck, NewerVersionOfferedAndControlFileKept) {
     EXPECT_TRUE(Log().isEmpty());
 }
 
+// A control file saved by an editor that puts a byte-order mark first: the mark must not
+// hide the first section, or no update is ever offered.
+TEST_F(UpdateCheck, ByteOrderMarkDoesNotHideTheFirstSection) {
+    server.routes["/download/Ramiqo_update.INF"] = {200, QByteArray("\xef\xbb\xbf") + kNewer};
+    EXPECT_TRUE(common::NewVersionAvailable(Check("/download/Ramiqo_update.INF")));
+}
+
 // The time limit holds for the whole check: here the rules would read 10,000 times a file of
 // 400 MB whose checksum matches (the first byte makes the sum 0, which counts as equal).
 TEST_F(UpdateCheck, TimeLimitCoversTheRulesAsWellAsTheDownload) {
