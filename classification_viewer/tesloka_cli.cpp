@@ -7,6 +7,8 @@
 #include "class_tree.h"
 #include "table_source.h"
 
+#include "common/console_text.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -16,15 +18,11 @@ namespace {
 
 constexpr int kBadInput = 2;
 
-void Print(FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
+using common::WriteText;
 
 int Usage()
 {
-    Print(stderr, QStringLiteral("Gebruik:\n"
+    WriteText(stderr, QStringLiteral("Gebruik:\n"
                                  "  tesloka-cli tree NAAM [--reserved] [--upper]\n"
                                  "  tesloka-cli copy NAAM CODE... [--reserved] [--upper] [--ibis]\n"
                                  "NAAM: NLSfB0, NLSfB1, NLSfB2, NLSfB3, NLSfB4, STABU2 of NEN2699.\n"));
@@ -74,18 +72,18 @@ int main(int argc, char* argv[])
     Arguments args;
     QString error;
     if (!Parse(app.arguments().mid(1), args, error)) {
-        Print(stderr, error);
+        WriteText(stderr, error);
         return Usage();
     }
 
     const int choice = tesloka::ChoiceOfResource(args.table);
     if (choice == tesloka::kPlaceholder) {
-        Print(stderr, QStringLiteral("Onbekende classificatietabel: %1\n").arg(args.table));
+        WriteText(stderr, QStringLiteral("Onbekende classificatietabel: %1\n").arg(args.table));
         return Usage();
     }
     const tesloka::TableText table = tesloka::ReadTable(tesloka::ResourceName(choice));
     if (!table.found) {
-        Print(stderr, table.error + QLatin1Char('\n'));
+        WriteText(stderr, table.error + QLatin1Char('\n'));
         return kBadInput;
     }
 
@@ -99,19 +97,19 @@ int main(int argc, char* argv[])
             out += QString(2 * tree.depth(node), QLatin1Char(' ')) + n.caption + QLatin1Char('\t') + n.info.Soort +
                    QLatin1Char('\t') + n.info.Code + QLatin1Char('\n');
         }
-        Print(stdout, out);
+        WriteText(stdout, out);
         return 0;
     }
 
     for (const QString& code : args.codes) {
         const int node = tree.FindCode(code);
         if (node < 0) {
-            Print(stderr, QStringLiteral("Code \"%1\" komt niet voor in de getoonde tabel %2.\n")
+            WriteText(stderr, QStringLiteral("Code \"%1\" komt niet voor in de getoonde tabel %2.\n")
                               .arg(code, tesloka::ResourceName(choice)));
             return kBadInput;
         }
         tree.SetChecked(node, true);
     }
-    Print(stdout, tree.CopySelection(args.ibis));
+    WriteText(stdout, tree.CopySelection(args.ibis));
     return 0;
 }

@@ -1,24 +1,12 @@
 #include "common/settings_file.h"
 
+#include "common/text_decoding.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringConverter>
-#include <QStringDecoder>
 
 namespace common {
 namespace {
-
-// Files written by older installations are 8-bit text; read them as Latin-1 when they are
-// not valid UTF-8 so a path with accents is not turned into replacement characters.
-QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 bool IsKeyLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
 

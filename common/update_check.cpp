@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "common/paths.h"
 #include "common/temp_folder.h"
+#include "common/text_decoding.h"
 #include "common/version.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -69,12 +69,6 @@ public:
 private:
     std::map<std::pair<QString, QString>, QString> values_;
 };
-
-QString DecodeText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringConverter::Utf8);
-    const QString text = utf8.decode(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
-}
 
 // ---------------------------------------------------------------------------------------
 // The decision rules

@@ -1,5 +1,6 @@
 #include "estimate_viewer/cli/cli.h"
 
+#include "common/console_text.h"
 #include "estimate_viewer/trees/loading_pass.h"
 
 #include <charconv>
@@ -37,13 +38,10 @@ public:
     void ShowRefusal(const QString& message) override { LastRefusal() = message; }
 };
 
-void Write(std::FILE* to, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), to);
-}
-
 int Usage(std::FILE* to, int status) {
-    Write(to, "gebruik: ramiqo-cli OPDRACHT ... [--locale NAAM]\nopdrachten:\n");
-    for (const auto& [name, command] : Registry()) Write(to, QByteArray("  ") + command.usage.c_str() + "\n");
+    common::WriteText(to, QStringLiteral("gebruik: ramiqo-cli OPDRACHT ... [--locale NAAM]\nopdrachten:\n"));
+    for (const auto& [name, command] : Registry())
+        common::WriteText(to, QStringLiteral("  ") + QString::fromStdString(command.usage) + QLatin1Char('\n'));
     return status;
 }
 
@@ -83,8 +81,8 @@ QString Arguments::Option(const QString& name) const {
 }
 
 void Out(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
-void Out(const QString& text) { Write(stdout, text.toUtf8()); }
-void Err(const QString& text) { Write(stderr, text.toUtf8()); }
+void Out(const QString& text) { common::WriteText(stdout, text); }
+void Err(const QString& text) { common::WriteText(stderr, text); }
 
 int Refuse(const QString& message) {
     const bool withReason = message == QLatin1String(kCufRefusal) && !LastRefusal().isEmpty();
@@ -111,6 +109,30 @@ int UsageError(const QString& message) {
     Err(message + QLatin1Char('\n'));
     if (current) Err(QStringLiteral("gebruik: ramiqo-cli %1\n").arg(QString::fromStdString(current->usage)));
     return kExitUsage;
+}
+
+int NotWritten(const std::exception& error) {
+    Err(QString::fromUtf8(error.what()) + QLatin1Char('\n'));
+    return kExitNotWritten;
+}
+
+std::optional<size_t> NodeNumber(const QString& text, int* status) {
+    const std::optional<long long> value = WholeNumber(text);
+    if (!value) {
+        *status = UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(text));
+        return std::nullopt;
+    }
+    if (*value < 0 || *value > std::numeric_limits<int>::max()) {
+        *status = Refuse(QStringLiteral("het knoopnummer moet een getal vanaf 0 zijn, niet %1").arg(text));
+        return std::nullopt;
+    }
+    return static_cast<size_t>(*value);
+}
+
+const TreeNode* NodeAt(const std::vector<const TreeNode*>& nodes, size_t index, int* status) {
+    if (index < nodes.size()) return nodes[index];
+    *status = UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
+    return nullptr;
 }
 
 std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings) {

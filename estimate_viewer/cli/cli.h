@@ -9,12 +9,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ramiqo {
 class EstimateSession;
+class TreeNode;
 }
 
 namespace ramiqo::cli {
@@ -22,6 +25,8 @@ namespace ramiqo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUsage = 1;
 inline constexpr int kExitRefused = 2;
+// A working file or the result could not be written.
+inline constexpr int kExitNotWritten = 4;
 
 // What a subcommand gets: its arguments (without the subcommand's name and
 // without --locale) and the regional settings to format with.
@@ -62,6 +67,8 @@ void Err(const QString& text);
 int Refuse(const QString& message);
 // A wrong call: the message and the subcommand's usage on stderr, exit status 1.
 int UsageError(const QString& message);
+// Writing failed: the reason on stderr, exit status 4.
+int NotWritten(const std::exception& error);
 
 // Opens an estimate as the window does: display pass, then the chapter tree
 // at depth 1. nullptr when the file is refused (then: return Refuse(kCufRefusal)).
@@ -71,6 +78,14 @@ std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const Regiona
 // Numbers beyond what a long long holds come back as its smallest or largest
 // value, so that a range check refuses them instead of wrapping around.
 std::optional<long long> WholeNumber(const QString& text);
+
+// A line-tree node number as `tree` lists them (0 the root, then depth first);
+// nullopt once the wrong call or the refusal has been printed, its exit status
+// in *status. Read before the file is opened where a subcommand can.
+std::optional<size_t> NodeNumber(const QString& text, int* status);
+// The node with that number in `nodes` (the line tree depth first); nullptr
+// once the usage error has been printed, its exit status in *status.
+const TreeNode* NodeAt(const std::vector<const TreeNode*>& nodes, size_t index, int* status);
 
 int Main(int argc, char** argv);
 

@@ -3,8 +3,6 @@
 // ticks "Kopregel exporteren".
 #include "estimate_viewer/cli/basket_cli.h"
 
-#include <QTemporaryDir>
-
 namespace ramiqo::cli {
 namespace {
 
@@ -29,21 +27,11 @@ int RunBasket(const Arguments& args)
     if (session->IsElement)
         return RefuseElement();
 
-    // A basket of its own: the window's basket file is never touched.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return Refuse(QStringLiteral("Geen tijdelijke map beschikbaar: %1").arg(scratch.errorString()));
-    LineBasket basket(scratch.filePath(QStringLiteral("CufArtikel00.xml")), session->Settings);
-    try {
-        const bool header = args.Flag(QStringLiteral("--header"));
+    const bool header = args.Flag(QStringLiteral("--header"));
+    return PrintBasket(session->Settings, [&](LineBasket& basket) {
         for (const TreeNode* node : chosen)
             basket.CollectLine(node->Data(), header);
-        if (const std::optional<QString> text = basket.ClipboardText())
-            Out(*text);
-    } catch (const BasketError& error) {
-        return Refuse(QString::fromStdString(error.what()));
-    }
-    return kExitOk;
+    });
 }
 
 const Registration reg{"basket", "basket FILE NODE... [--header]", &RunBasket};

@@ -3,8 +3,6 @@
 #include "estimate_viewer/cli/basket_cli.h"
 #include "estimate_viewer/documents/detail_document.h"
 
-#include <QTemporaryDir>
-
 namespace ramiqo::cli {
 namespace {
 
@@ -35,18 +33,10 @@ int RunBouwdeel(const Arguments& args)
         return kExitUsage;
     }
 
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        return Refuse(QStringLiteral("Geen tijdelijke map beschikbaar: %1").arg(scratch.errorString()));
-    LineBasket basket(scratch.filePath(QStringLiteral("CufArtikel00.xml")), session->Settings);
-    try {
-        basket.WriteBuildingPart(node->Data(), page.postRegels.lines, args.Flag(QStringLiteral("--header")));
-        if (const std::optional<QString> text = basket.ClipboardText())
-            Out(*text);
-    } catch (const BasketError& error) {
-        return Refuse(QString::fromStdString(error.what()));
-    }
-    return kExitOk;
+    const bool header = args.Flag(QStringLiteral("--header"));
+    return PrintBasket(session->Settings, [&](LineBasket& basket) {
+        basket.WriteBuildingPart(node->Data(), page.postRegels.lines, header);
+    });
 }
 
 const Registration reg{"bouwdeel", "bouwdeel FILE NODE [--header]", &RunBouwdeel};

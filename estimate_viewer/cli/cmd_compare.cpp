@@ -46,8 +46,7 @@ int RunCompare(const Arguments& args)
         try {
             WriteDifferenceWorkbook(comparison, args.Option(QStringLiteral("--xlsx")));
         } catch (const WorkbookError& error) {
-            Err(QString::fromUtf8(error.what()) + QLatin1Char('\n'));
-            return 4;
+            return NotWritten(error);
         }
     }
     return comparison.Equal() ? kExitOk : 1;

@@ -29,7 +29,7 @@ int RunCopyProject(const Arguments& args) {
         case ExportResult::NoDocument: return kExitOk;  // the window ends silently too
         }
     } catch (const std::exception& error) {
-        Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
+        return NotWritten(error);
     }
     return kExitNotWritten;
 }

@@ -5,8 +5,6 @@
 #include "estimate_viewer/trees/loading_pass.h"
 #include "estimate_viewer/documents/detail_document.h"
 
-#include <limits>
-
 namespace ramiqo::cli {
 namespace {
 
@@ -15,21 +13,19 @@ int RunDetail(const Arguments& args)
     const QStringList positional = args.Positional();
     if (positional.size() != 2)
         return UsageError(QStringLiteral("geef een bestand en een knoopnummer"));
-    const std::optional<long long> number = WholeNumber(positional[1]);
-    if (!number)
-        return UsageError(QStringLiteral("het knoopnummer is geen getal vanaf 0: %1").arg(positional[1]));
-    if (*number < 0 || *number > std::numeric_limits<int>::max())
-        return Refuse(QStringLiteral("het knoopnummer moet een getal vanaf 0 zijn, niet %1").arg(positional[1]));
-    const auto index = static_cast<size_t>(*number);
+    int status = kExitOk;
+    const std::optional<size_t> index = NodeNumber(positional[1], &status);
+    if (!index)
+        return status;
 
     auto session = OpenEstimate(positional[0], args.Settings());
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
-    const std::vector<const TreeNode*> nodes = session->LineTree().DepthFirst();
-    if (index >= nodes.size())
-        return UsageError(QStringLiteral("de boom heeft knopen 0 tot en met %1").arg(nodes.size() - 1));
+    const TreeNode* node = NodeAt(session->LineTree().DepthFirst(), *index, &status);
+    if (!node)
+        return status;
 
-    const DetailSelection selection = SelectionOf(*nodes[index]);
+    const DetailSelection selection = SelectionOf(*node);
     const DetailDocument page = BuildDetailDocument(*session, &selection, args.Flag(QStringLiteral("--all")));
     if (page.outcome != DetailDocument::Outcome::Document) {
         Err(QStringLiteral("deze knoop heeft geen detailpagina\n"));

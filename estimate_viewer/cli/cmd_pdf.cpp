@@ -74,7 +74,7 @@ int RunPdf(const Arguments& args)
             return kExitNotWritten;
         }
     } catch (const std::exception& error) {
-        Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
+        return NotWritten(error);
     }
     return kExitNotWritten;
 }

@@ -45,8 +45,7 @@ int RunProject(const Arguments& args)
             return Refuse(QString::fromUtf8(kCufRefusal));
     } catch (const DocumentWriteError& error) {
         writers.Abandon();
-        Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
-        return kExitNotWritten;
+        return NotWritten(error);
     }
     return kExitOk;
 }

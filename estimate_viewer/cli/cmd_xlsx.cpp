@@ -30,7 +30,7 @@ int RunXlsx(const Arguments& args) {
             return kExitNotWritten;
         }
     } catch (const std::exception& error) {
-        Err(QString::fromStdString(error.what()) + QLatin1Char('\n'));
+        return NotWritten(error);
     }
     return kExitNotWritten;
 }

@@ -13,8 +13,6 @@ namespace ramiqo::cli {
 
 // An element estimate refused the action.
 inline constexpr int kExitElement = 3;
-// A working file or the result could not be written.
-inline constexpr int kExitNotWritten = 4;
 
 inline int RefuseElement()
 {

@@ -1,7 +1,8 @@
 #include "estimate_viewer/export/control_files.h"
 
+#include "common/text_decoding.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 namespace ramiqo {
 
@@ -12,19 +13,6 @@ ControlFileNames MakeControlFileNames(const QString& mapTemp, const QString& use
 }
 
 namespace {
-
-// Steering programs may still write the old 8-bit code page; text that is not
-// valid UTF-8 is read as Latin-1 so that accented letters survive either way.
-QString DecodeRequestBytes(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        return QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
 
 QString FirstCharacters(const QString& line, int limit)
 {
@@ -48,7 +36,7 @@ std::optional<QString> ReadSearchRequest(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
 
-    const QString text = DecodeRequestBytes(bytes);
+    const QString text = common::DecodeText(bytes);
     // Line by line as a text reader sees it: a final line end does not start
     // another (empty) line.
     QStringView rest(text);

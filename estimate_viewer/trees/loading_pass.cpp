@@ -65,16 +65,15 @@ struct EstimateSession::Walk {
     int n = 0;  // line number in the tree texts
     LoadingSummary summary;
 
+    int Items() const { return summary.bundlings + summary.lines; }
+
     void Taken() {
-        if ((summary.bundlings + summary.lines) % kProgressStep == 0) ui.ItemsTaken(summary.bundlings + summary.lines);
+        if (Items() % kProgressStep != 0) return;
+        ui.Progress(Items(), total);
+        if (ui.CancelRequested()) throw LoadingCancelled();
     }
 
     void Record(const QString& kind) {
-        // Often enough to answer "Annuleren" within a second, rarely enough to cost nothing.
-        if ((k & 255) == 0) {
-            ui.Progress(k - 3, total);
-            if (ui.CancelRequested()) throw LoadingCancelled();
-        }
         auto& rows = session._NodeLines;
         if (rows.size() <= static_cast<size_t>(k)) {
             rows.resize(static_cast<size_t>(k));
@@ -291,7 +290,6 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
         return false;
     }
     _MaxNodeLines = walk.k;
-    ui.ItemsTaken(walk.summary.bundlings + walk.summary.lines);
     LoadingSummary& summary = walk.summary;
     summary.publication = !display;
     summary.bouwdeelLevel = _BouwdeelLevel;

@@ -80,15 +80,14 @@ public:
     // LoadXMLBoom done: expand the whole chapter tree and select its root.
     virtual void ChapterTreeReady(const EstimateSession& /*session*/) {}
     virtual void Repaint() {}
-    // Progress of the walk: items (bundlings and lines) taken so far, told
-    // every kProgressStep items and once at the end.
-    virtual void ItemsTaken(int /*items*/) {}
-    // The pass is over and took every item; what it found.
-    virtual void PassFinished(const LoadingSummary& /*summary*/) {}
-    // Every few hundred bundlings and lines: `done` of `total` (0: not known).
+    // Progress of the walk: `done` items (bundlings and lines) taken of `total`
+    // expected (0: not known), told every kProgressStep items. The window lets
+    // events through here, so it is told only while the walk runs.
     virtual void Progress(qint64 /*done*/, qint64 /*total*/) {}
-    // Asked as often as Progress; true stops the pass with LoadingCancelled.
+    // Asked with every Progress; true stops the pass with LoadingCancelled.
     virtual bool CancelRequested() { return false; }
+    // The pass is over and took every item; what it found, counts included.
+    virtual void PassFinished(const LoadingSummary& /*summary*/) {}
 };
 
 // The user stopped a pass. The display pass catches it itself (the trees are
@@ -99,7 +98,8 @@ public:
     const char* what() const noexcept override { return "cancelled"; }
 };
 
-inline constexpr int kProgressStep = 1000;
+// Often enough to answer "Annuleren" within a second, rarely enough to cost nothing.
+inline constexpr int kProgressStep = 256;
 
 class EstimateSession {
 public:

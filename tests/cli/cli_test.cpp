@@ -1,5 +1,7 @@
 #include "cuf/cuf_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -142,6 +144,43 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"bouwdeel_past_int", {"bouwdeel", "FILE", "2147483648"}, 2,
                    "het knoopnummer moet een getal vanaf 0 zijn, niet 2147483648\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A result that cannot be written: the reason on standard error, exit status 4, whichever
+// subcommand was writing.
+struct WriteFailureCase {
+    const char* name;
+    QStringList args;  // FILE a readable estimate, OUT a path in a folder that does not exist
+    const char* err;
+};
+
+class CliWriteFailures : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(CliWriteFailures, ExitWithFourAndSayWhy) {
+    ScratchFiles files;
+    const QString estimate = files.Write(kEstimate);
+    const QString out = QFileInfo(estimate).dir().filePath(QStringLiteral("ontbreekt/uit.xlsx"));
+    QStringList args = GetParam().args;
+    args.replaceInStrings(QStringLiteral("FILE"), estimate);
+    args.replaceInStrings(QStringLiteral("OUT"), out);
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_EQ(r.err.rfind(QString::fromUtf8(GetParam().err).arg(out).toStdString(), 0), 0u) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, CliWriteFailures,
+    ::testing::Values(
+        WriteFailureCase{"xlsx", {"xlsx", "FILE", "OUT"}, "Het Excel-bestand %1 kan niet worden geschreven"},
+        WriteFailureCase{"compare_workbook", {"compare", "FILE", "FILE", "--xlsx", "OUT"},
+                         "Het werkboek %1 kan niet worden geschreven"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A wrong node number is a wrong call whatever the file: it is read before the file is.
+TEST(Cli, DetailReadsTheNodeNumberBeforeTheFile) {
+    const CliRun r = Cli({"detail", "/bestaat/niet.xml", "twee"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "het knoopnummer is geen getal vanaf 0: twee\n");
+}
 
 TEST(Cli, WrongCallsExitWithOne) {
     EXPECT_EQ(Cli({}).status, 1);

@@ -151,11 +151,20 @@ TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreRead) {
 }
 
 // What a pass tells of its progress and of what it found.
-class Progress : public LoadingObserver {
+class ProgressNotes : public LoadingObserver {
 public:
-    std::vector<int> taken;
+    std::vector<qint64> taken;
+    std::vector<qint64> totals;
+    int cancelAsked = 0;
     std::vector<LoadingSummary> summaries;
-    void ItemsTaken(int items) override { taken.push_back(items); }
+    void Progress(qint64 done, qint64 total) override {
+        taken.push_back(done);
+        totals.push_back(total);
+    }
+    bool CancelRequested() override {
+        ++cancelAsked;
+        return false;
+    }
     void PassFinished(const LoadingSummary& summary) override { summaries.push_back(summary); }
 };
 
@@ -168,9 +177,11 @@ TEST(LoadingPass, ReportsProgressAndWhatItFound) {
     b += "<BEGROTINGSREGEL OMSCHRIJVING=\"los\"/><BUNDELING CODE=\"8\" DOORREKEN_HOEVEELHEID=\"1\"/>";
     EstimateSession s(RegionalSettings::Dutch());
     s._XMLFile = files.Write(Cuf(b));
-    Progress progress;
+    ProgressNotes progress;
     ASSERT_TRUE(s.LoadXML(false, nullptr, &progress));
-    EXPECT_EQ(progress.taken, (std::vector<int>{1000, 2000, 2502}));
+    EXPECT_EQ(progress.taken, (std::vector<qint64>{256, 512, 768, 1024, 1280, 1536, 1792, 2048, 2304}));
+    EXPECT_EQ(progress.totals, std::vector<qint64>(9, 2502));
+    EXPECT_EQ(progress.cancelAsked, 9);
     ASSERT_EQ(progress.summaries.size(), 1u);
     const LoadingSummary& found = progress.summaries.front();
     EXPECT_FALSE(found.publication);

@@ -2,7 +2,7 @@
 #include "common/update_offer.h"
 #include "common/version.h"
 
-#include "test_http_server.h"
+#include "local_http_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,6 +58,13 @@ TEST_F(UpdateCheck, NewerVersionOfferedAndControlFileKept) {
     EXPECT_TRUE(server.lastRequest.contains("User-Agent: TWebUpdate\r\n")) << server.lastRequest.toStdString();
     EXPECT_TRUE(server.lastRequest.contains("Pragma: no-cache\r\n"));
     EXPECT_TRUE(Log().isEmpty());
+}
+
+// A control file saved by an editor that puts a byte-order mark first: the mark must not
+// hide the first section, or no update is ever offered.
+TEST_F(UpdateCheck, ByteOrderMarkDoesNotHideTheFirstSection) {
+    server.routes["/download/Ramiqo_update.INF"] = {200, QByteArray("\xef\xbb\xbf") + kNewer};
+    EXPECT_TRUE(common::NewVersionAvailable(Check("/download/Ramiqo_update.INF")));
 }
 
 // The time limit holds for the whole check: here the rules would read 10,000 times a file of

@@ -11,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <ostream>
@@ -191,6 +193,23 @@ TEST(InfoPages, EveryTableAndInfoHaveADutchPageOfTheirOwn)
         const QString html = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(html.contains(QLatin1String("<html lang=\"nl\">"))) << page.toStdString();
         EXPECT_TRUE(html.contains(QStringLiteral("Kopiëren selectie"))) << page.toStdString();
+    }
+}
+
+// The pages share one stylesheet; a page whose sheet is not among the resources shows unstyled.
+TEST(InfoPages, LinkedStylesheetsAreAmongTheResources)
+{
+    static const QRegularExpression sheet(QStringLiteral("<link rel=\"stylesheet\" href=\"([^\"]+)\">"));
+    QStringList pages{LocalInfoPage(GeneralInfoUrl(), kPlaceholder)};
+    for (int choice = kNLSfB0; choice < kChoiceCount; ++choice)
+        pages.append(LocalInfoPage(InfoUrlForChoice(choice), choice));
+    for (const QString& page : pages) {
+        QFile file(page.mid(3));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+        const QRegularExpressionMatch link = sheet.match(QString::fromUtf8(file.readAll()));
+        ASSERT_TRUE(link.hasMatch()) << page.toStdString();
+        const QString css = QFileInfo(page.mid(3)).dir().filePath(link.captured(1));
+        EXPECT_TRUE(QFile::exists(css)) << css.toStdString();
     }
 }
 
