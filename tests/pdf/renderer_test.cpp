@@ -149,12 +149,12 @@ QString ColumnScript(bool throughLibrary)
         "});\r\n</script>\r\n");
 }
 
-// A project table of `rows` rows; the third column holds only blanks and must be hidden
-// by the column script. `extraColumns` widen the table beyond the paper; `extraStyle`
-// is added to the document's style sheet; row `wideRow` gets a description of
-// `wideWords` words.
+// A project table of `rows` rows; the third column holds only blanks (but in row
+// `filledRow`) and must then be hidden by the column script. `extraColumns` widen the
+// table beyond the paper; `extraStyle` is added to the document's style sheet; row
+// `wideRow` gets a description of `wideWords` words.
 QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, const QString& extraStyle = {},
-                        int wideRow = 0, int wideWords = 0)
+                        int wideRow = 0, int wideWords = 0, int filledRow = 0)
 {
     QString html = QStringLiteral(
                        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -172,9 +172,9 @@ QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, con
     for (int r = 1; r <= rows; ++r) {
         const QString description = r == wideRow ? QStringLiteral("Regel %1%2").arg(r).arg(QStringLiteral(" metselwerk").repeated(wideWords))
                                                  : QStringLiteral("Regel %1").arg(r);
-        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>%2</span></td><td><span> </span></td>")
+        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>%2</span></td><td><span>%3</span></td>")
                     .arg(r)
-                    .arg(description);
+                    .arg(description, r == filledRow ? QStringLiteral("gevuld") : QStringLiteral(" "));
         for (int c = 0; c < extraColumns; ++c)
             html += QStringLiteral("<td><span>%1,00</span></td>").arg(c);
         html += QStringLiteral("<td><span>%1,50</span></td></tr>\r\n").arg(r);
@@ -263,14 +263,17 @@ struct SeamCase {
     int wideRow;  // 0: no row stands out
     int wideWords;
     const char* extraStyle;
+    int rangeRows = 0;  // rows loaded at a time; 0: the document loads whole
+    int filledRow = 0;  // the one row that fills the otherwise blank column
 };
 
 class PiecePrint : public RendererTest, public ::testing::WithParamInterface<SeamCase> {};
 
-QProcessEnvironment WithPiecesOf(int pages)
+QProcessEnvironment WithPiecesOf(int pages, int rangeRows = 0)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("RAMIQO_PDF_PIECE_PAGES"), QString::number(pages));
+    environment.insert(QStringLiteral("RAMIQO_PDF_RANGE_ROWS"), QString::number(rangeRows > 0 ? rangeRows : 1000000));
     return environment;
 }
 
@@ -288,11 +291,12 @@ TEST_P(PiecePrint, PagesMatchTheSinglePrint)
 {
     const SeamCase& c = GetParam();
     constexpr int kRows = 300;
-    WriteFile(Document(), ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords));
+    WriteFile(Document(),
+              ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords, c.filledRow));
     const QString single = Scratch("single.pdf");
     const ProgramRun whole = Publish(Document(), single, WithPiecesOf(1000));
     ASSERT_EQ(whole.exitCode, 0) << whole.stdErr.toStdString();
-    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3));
+    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3, c.rangeRows));
     ASSERT_EQ(pieces.exitCode, 0) << pieces.stdErr.toStdString();
 
     const int pages = PageCount(single);
@@ -305,6 +309,7 @@ TEST_P(PiecePrint, PagesMatchTheSinglePrint)
         EXPECT_EQ(RowsOn(text), RowsOn(PageText(single, page)));
         all += RowsOn(text);
         EXPECT_TRUE(text.contains(QStringLiteral("Omschrijving"))) << "the head repeats on every page";
+        EXPECT_EQ(text.contains(QStringLiteral("LEGEKOLOM")), c.filledRow > 0) << "hidden as in the whole";
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
         // At most a hairline may differ (where a piece's table ends).
         const QImage expected = PageImage(single, page, Scratch("single"), 60);
@@ -335,7 +340,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A table as wide as the page wraps its text.
         SeamCase{"TableFillsThePage", 290, 60, "td, th { white-space: normal; }"},
         // Stripes count rows from the table's start, also in later pieces.
-        SeamCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #ccc; }"}),
+        SeamCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #ccc; }"},
+        // The same, with the document loaded 40 rows at a time: the columns, the hidden
+        // column and the stripes are decided over the whole table, not per run of rows.
+        SeamCase{"RowRangesOneBigTable", 0, 0, "", 40},
+        SeamCase{"RowRangesWidestCellInALaterRange", 290, 6, "", 40},
+        SeamCase{"RowRangesBorderedTableWithMargins", 0, 0,
+                 "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }", 40},
+        SeamCase{"RowRangesTableFillsThePage", 290, 60, "td, th { white-space: normal; }", 40},
+        SeamCase{"RowRangesStripedRows", 0, 0, "tbody tr:nth-child(3n) td { background: #ccc; }", 40},
+        SeamCase{"RowRangesColumnFilledInALaterRange", 0, 0, "", 40, 280}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The header's logo lives on a site that cannot be reached here: the renderer's own logo
