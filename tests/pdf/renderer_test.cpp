@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -520,5 +521,66 @@ TEST(RendererCommandLine, BadArgumentsExitNonZeroWithUsage)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("Gebruik: ramiqo-pdf"))) << run.stdErr.toStdString();
 }
+
+// The window follows the renderer through its progress lines and may ask it to stop; both
+// must hold whether the document loads whole or a run of rows at a time.
+struct FollowCase {
+    const char* name;
+    int rangeRows;  // 0: the document loads whole
+    bool stop;      // ask it to stop once pages are done
+};
+
+class FollowedRenderer : public RendererTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(FollowedRenderer, ReportsProgressToTheEndOrStopsWhenAsked)
+{
+    const FollowCase& c = GetParam();
+    WriteFile(Document(), ProjectDocument(300, false));
+    QProcess renderer;
+    QProcessEnvironment environment = WithPiecesOf(3, c.rangeRows);
+    const QString temporary = Scratch("tijdelijk");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    renderer.setProcessEnvironment(environment);
+    renderer.start(kRenderer, {"-O", "Landscape", "--header-html", Header(), "--footer-html", Footer(), Document(), Output()});
+    ASSERT_TRUE(renderer.waitForStarted());
+    std::vector<std::pair<int, int>> progress;
+    QByteArray pending;
+    QElapsedTimer sinceStop;
+    while (renderer.state() != QProcess::NotRunning && renderer.waitForReadyRead(120000)) {
+        pending += renderer.readAllStandardOutput();
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
+            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
+            if (words.size() == 3 && words[0] == "progress")
+                progress.emplace_back(words[1].toInt(), words[2].toInt());
+        }
+        if (c.stop && !sinceStop.isValid() && !progress.empty() && progress.back().first > 0) {
+            renderer.write("stop\n");
+            sinceStop.start();
+        }
+    }
+    renderer.waitForFinished(60000);
+    EXPECT_EQ(QDir(temporary).entryList({"ramiqo-pdf-*"}, QDir::AllEntries | QDir::Hidden), QStringList())
+        << "the renderer's scratch files are gone";
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GE(progress[i].first, progress[i - 1].first) << "progress never goes back";
+        EXPECT_LE(progress[i].first, progress[i].second);
+    }
+    if (c.stop) {
+        EXPECT_EQ(renderer.exitCode(), 3);
+        EXPECT_LT(sinceStop.elapsed(), 5000) << "stops promptly";
+        EXPECT_FALSE(QFileInfo::exists(Output()));
+        return;
+    }
+    EXPECT_EQ(renderer.exitCode(), 0);
+    EXPECT_EQ(progress.back().first, progress.back().second) << "ends at its total";
+    EXPECT_GT(PageCount(Output()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowedRenderer,
+                         ::testing::Values(FollowCase{"Whole", 0, false}, FollowCase{"RowRanges", 40, false},
+                                           FollowCase{"StopWhole", 0, true}, FollowCase{"StopInRowRanges", 40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

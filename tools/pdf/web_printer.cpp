@@ -547,6 +547,9 @@ public:
         }
     }
 
+    // The scratch files go also when the renderer itself is left behind.
+    void RemoveScratch() { scratch_.remove(); }
+
 private:
     // Waits for the load of the body page to end and for its scripts to settle. A failed
     // load of the document itself ends the rendering when the options say so.
@@ -982,8 +985,16 @@ private:
 
 RenderResult RenderDocument(const RenderOptions& options, const RenderEvents& events)
 {
-    Renderer renderer(options, events);
-    return renderer.Run();
+    auto renderer = std::make_unique<Renderer>(options, events);
+    RenderResult result = renderer->Run();
+    // A rendering given up may leave a page in the middle of printing; the browser engine
+    // ends the whole process when such a page is destroyed. The caller ends the process
+    // straight away instead (std::_Exit in main), so the pages are left as they are.
+    if (!result.pdf) {
+        renderer->RemoveScratch();
+        static_cast<void>(renderer.release());
+    }
+    return result;
 }
 
 }  // namespace ramiqo::pdf
