@@ -58,8 +58,10 @@ constexpr int kPieceTimeoutMs = 900000;
 constexpr int kScriptSettleMs = 50;
 // Pages printed at a time. A piece of the document is laid out for print, printed and
 // its bands laid over it on its own, so memory stays the same whatever the page count;
-// smaller pieces report progress more often but cost a little more time each.
-constexpr int kPiecePages = 60;
+// smaller pieces report progress more often and leave less work for the end (the last
+// piece's bands, which nothing else overlaps), at a small cost each: 20 pages printed a
+// 150-page publication about a seventh faster than 60 did.
+constexpr int kPiecePages = 20;
 
 const QString kReadySignal = QStringLiteral("ramiqo-pdf: ready");
 const QString kBandsFailed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
