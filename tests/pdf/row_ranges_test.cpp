@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RowShape,
     ::testing::Values(
         ShapeCase{"OneRowALine", "<tr><td>1</td></tr>\r\n<tr><td>2</td></tr>\r\n", 2},
+        ShapeCase{"UpperCaseTags", "<TR><TD>1</TD></TR>\r\n<Tr><td>2</td></tR>\r\n", 2},
         ShapeCase{"BlankLinesBetweenRows", "<tr><td>1</td></tr>\r\n\r\n  <tr><td>2</td></tr>\r\n", 2},
         ShapeCase{"TwoRowsOnALine", "<tr><td>1</td></tr><tr><td>2</td></tr>\r\n", -1},
         ShapeCase{"RowOverTwoLines", "<tr><td>1</td>\r\n</tr>\r\n", -1},

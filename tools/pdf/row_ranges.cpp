@@ -46,103 +46,138 @@ qsizetype FindTag(const QByteArray& text, const char* name, qsizetype from = 0)
     return -1;
 }
 
-int CountTags(const QByteArray& text, const char* name)
+bool SameLetters(const char* text, qsizetype length, const char* lower)
 {
-    int count = 0;
-    for (qsizetype at = FindTag(text, name); at >= 0; at = FindTag(text, name, at + 1))
-        ++count;
-    return count;
+    for (qsizetype i = 0; i < length; ++i)
+        if (lower[i] == 0 || std::tolower(static_cast<unsigned char>(text[i])) != lower[i])
+            return false;
+    return lower[length] == 0;
 }
 
-// One cell of a row line, as far as the choice of sample rows needs it.
+bool ContainsLetters(const char* text, qsizetype length, const char* lower)
+{
+    const qsizetype wanted = static_cast<qsizetype>(std::strlen(lower));
+    for (qsizetype at = 0; at + wanted <= length; ++at)
+        if (SameLetters(text + at, wanted, lower))
+            return true;
+    return false;
+}
+
+int ColumnSpan(const char* tag, qsizetype length)
+{
+    for (qsizetype at = 0; at + 7 <= length; ++at) {
+        if (!SameLetters(tag + at, 7, "colspan"))
+            continue;
+        qsizetype digits = at + 7;
+        while (digits < length && !std::isdigit(static_cast<unsigned char>(tag[digits])))
+            ++digits;
+        int span = 1;
+        std::from_chars(tag + digits, tag + length, span);
+        return std::clamp(span, 1, 1000);
+    }
+    return 1;
+}
+
+// One cell of a row line, as far as the choice of sample rows needs it: the length of
+// its text as it shows (tags left out, a character reference as one character, runs of
+// white space as one), of its longest word, and whether it is one blank.
 struct CellText {
     int column = 0;
-    QByteArray text;  // tags left out, each character reference as one character
+    int length = 0;
+    int longestWord = 0;
+    bool blank = false;
 };
 
-int ColumnSpan(const QByteArray& openingTag)
-{
-    const qsizetype at = openingTag.toLower().indexOf("colspan");
-    if (at < 0)
-        return 1;
-    qsizetype digits = at + 7;
-    while (digits < openingTag.size() && !std::isdigit(static_cast<unsigned char>(openingTag[digits])))
-        ++digits;
-    int span = 1;
-    const char* begin = openingTag.constData() + digits;
-    std::from_chars(begin, openingTag.constData() + openingTag.size(), span);
-    return std::clamp(span, 1, 1000);
-}
-
-std::vector<CellText> CellsOf(const QByteArray& row, QByteArray* firstOpening)
-{
+// What one row line holds, read in one pass: tags are not taken apart further than
+// telling cells, rows and tables.
+struct RowText {
+    bool oneWholeRow = false;  // one row, no table inside, no cell spanning rows
+    QByteArray kind;           // the opening tag of its first cell
     std::vector<CellText> cells;
-    int column = 0;
-    qsizetype at = 0;
-    while (true) {
-        const qsizetype td = FindTag(row, "td", at);
-        const qsizetype th = FindTag(row, "th", at);
-        const qsizetype start = td < 0 ? th : th < 0 ? td : std::min(td, th);
-        if (start < 0)
-            break;
-        const qsizetype close = row.indexOf('>', start);
-        if (close < 0)
-            break;
-        const QByteArray opening = row.mid(start, close + 1 - start);
-        if (cells.empty() && firstOpening)
-            *firstOpening = opening;
-        qsizetype end = row.size();
-        for (const char* next : {"td", "th", "/tr"}) {
-            const qsizetype found = FindTag(row, next, close + 1);
-            if (found >= 0)
-                end = std::min(end, found);
-        }
-        CellText cell{column, {}};
-        bool inTag = false;
-        bool inReference = false;
-        for (qsizetype i = close + 1; i < end; ++i) {
-            const char c = row[i];
-            if (inTag) {
-                inTag = c != '>';
-            } else if (c == '<') {
-                inTag = true;
-            } else if (inReference) {
-                inReference = c != ';';
-            } else if (c == '&') {
-                inReference = true;
-                cell.text += 'x';
-            } else {
-                cell.text += c;
-            }
-        }
-        // A closing tag at the end of the cell's text is not part of it either.
-        cells.push_back(std::move(cell));
-        column += ColumnSpan(opening);
-        at = end;
-    }
-    return cells;
-}
+};
 
-// Length of the text as it shows, and of its longest word.
-std::pair<int, int> TextLengths(const QByteArray& text)
+RowText ReadRow(const QByteArray& row)
 {
-    int shown = 0;
+    RowText result;
+    const char* data = row.constData();
+    const qsizetype size = row.size();
+    int rows = 0;
+    bool nested = false;
+    int column = 0;
+    CellText* cell = nullptr;
     int word = 0;
-    int longest = 0;
-    bool space = true;
-    for (const char c : text) {
+    int raw = 0;          // characters of the cell's text as written
+    bool onlySpace = true;  // and all of them a plain space
+    bool afterSpace = true;
+    const auto endCell = [&] {
+        if (cell)
+            cell->blank = raw == 1 && onlySpace;
+        cell = nullptr;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c == '<') {
+            qsizetype end = i + 1;
+            while (end < size && data[end] != '>')
+                ++end;
+            const bool closing = i + 1 < size && data[i + 1] == '/';
+            qsizetype name = i + 1 + (closing ? 1 : 0);
+            qsizetype nameEnd = name;
+            while (nameEnd < end && std::isalnum(static_cast<unsigned char>(data[nameEnd])))
+                ++nameEnd;
+            const char* tag = data + name;
+            const qsizetype tagLength = nameEnd - name;
+            const bool isCell = SameLetters(tag, tagLength, "td") || SameLetters(tag, tagLength, "th");
+            if (SameLetters(tag, tagLength, "table"))
+                nested = true;
+            if (SameLetters(tag, tagLength, "tr")) {
+                endCell();
+                rows += closing ? 0 : 1;
+            } else if (isCell) {
+                endCell();
+                if (!closing) {
+                    if (ContainsLetters(data + nameEnd, end - nameEnd, "rowspan"))
+                        nested = true;
+                    if (result.cells.empty())
+                        result.kind = row.mid(i, end + 1 - i);
+                    result.cells.push_back(CellText{column, 0, 0, false});
+                    cell = &result.cells.back();
+                    column += ColumnSpan(data + nameEnd, end - nameEnd);
+                    word = 0;
+                    raw = 0;
+                    onlySpace = true;
+                    afterSpace = true;
+                }
+            }
+            i = end;
+            continue;
+        }
+        if (!cell)
+            continue;
+        ++raw;
+        onlySpace = onlySpace && c == ' ';
         if (IsSpace(c)) {
-            space = true;
+            afterSpace = true;
             word = 0;
             continue;
         }
-        if (space && shown > 0)
-            ++shown;
-        space = false;
-        ++shown;
-        longest = std::max(longest, ++word);
+        if (afterSpace && cell->length > 0)
+            ++cell->length;
+        afterSpace = false;
+        ++cell->length;
+        cell->longestWord = std::max(cell->longestWord, ++word);
+        if (c == '&') {
+            // A character reference shows as one character.
+            qsizetype semicolon = i + 1;
+            while (semicolon < size && semicolon - i < 12 && data[semicolon] != ';' && data[semicolon] != '<')
+                ++semicolon;
+            if (semicolon < size && data[semicolon] == ';')
+                i = semicolon;
+        }
     }
-    return {shown, longest};
+    endCell();
+    result.oneWholeRow = rows == 1 && !nested;
+    return result;
 }
 
 // The rows with the longest texts of one column among rows of one kind (rows that open
@@ -167,33 +202,43 @@ struct ColumnChampions {
 
 class SampleChooser {
 public:
-    void Offer(int row, const QByteArray& line)
+    void Offer(int row, const RowText& text)
     {
-        QByteArray kind;
-        for (const CellText& cell : CellsOf(line, &kind)) {
-            const auto [length, word] = TextLengths(cell.text);
-            champions_[{kind, cell.column}].Offer(row, length, word);
+        // Rows mostly come in a few kinds; the last kind's champions are at hand.
+        if (text.kind != lastKind_) {
+            lastKind_ = text.kind;
+            kindChampions_ = &champions_[text.kind];
+        }
+        std::vector<ColumnChampions>& columns = *kindChampions_;
+        for (const CellText& cell : text.cells) {
+            if (static_cast<size_t>(cell.column) >= columns.size())
+                columns.resize(static_cast<size_t>(cell.column) + 1);
+            columns[static_cast<size_t>(cell.column)].Offer(row, cell.length, cell.longestWord);
             // The document's own scripts may hide a column whose cells are all blank; one
             // filled cell keeps it shown, as it does in the whole table.
-            if (cell.text != " " && filled_.insert(cell.column).second)
+            if (!cell.blank && filled_.insert(cell.column).second)
                 chosen_.insert(row);
         }
     }
 
     std::vector<int> Rows()
     {
-        for (const auto& [key, champion] : champions_) {
-            for (const auto& [length, row] : champion.longest)
-                if (row >= 0)
-                    chosen_.insert(row);
-            if (champion.widestWord.second >= 0)
-                chosen_.insert(champion.widestWord.second);
+        for (const auto& [kind, columns] : champions_) {
+            for (const ColumnChampions& champion : columns) {
+                for (const auto& [length, row] : champion.longest)
+                    if (row >= 0)
+                        chosen_.insert(row);
+                if (champion.widestWord.second >= 0)
+                    chosen_.insert(champion.widestWord.second);
+            }
         }
         return {chosen_.begin(), chosen_.end()};
     }
 
 private:
-    std::map<std::pair<QByteArray, int>, ColumnChampions> champions_;
+    std::map<QByteArray, std::vector<ColumnChampions>> champions_;
+    QByteArray lastKind_;
+    std::vector<ColumnChampions>* kindChampions_ = nullptr;
     std::set<int> filled_;
     std::set<int> chosen_;
 };
@@ -220,7 +265,7 @@ bool ReadRange(QFile& file, qint64 from, qint64 to, QByteArray& into)
 
 }  // namespace
 
-std::optional<RowLayout> ReadRowLayout(const QString& path)
+std::optional<RowLayout> ReadRowLayout(const QString& path, const std::atomic_bool* abandon)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -232,7 +277,9 @@ std::optional<RowLayout> ReadRowLayout(const QString& path)
     qint64 offset = 0;
     qsizetype bodyTag = -1;
     QByteArray line;
-    while (!file.atEnd()) {
+    for (int lines = 0; !file.atEnd(); ++lines) {
+        if (abandon && lines % 1024 == 0 && abandon->load())
+            return std::nullopt;
         line = file.readLine();
         if (line.isEmpty())
             break;
@@ -258,11 +305,13 @@ std::optional<RowLayout> ReadRowLayout(const QString& path)
                 break;
             }
             // One whole row to a line, standing on its own.
-            const QByteArray lower = trimmed.toLower();
-            if (!OpensTag(trimmed, 0, "tr") || !lower.endsWith("</tr>") || CountTags(trimmed, "tr") != 1
-                || lower.contains("<table") || lower.contains("rowspan"))
+            if (!OpensTag(trimmed, 0, "tr") || trimmed.size() < 5
+                || !SameLetters(trimmed.constData() + trimmed.size() - 5, 5, "</tr>"))
                 return std::nullopt;
-            samples.Offer(static_cast<int>(layout.rowStarts.size()), trimmed);
+            const RowText text = ReadRow(trimmed);
+            if (!text.oneWholeRow)
+                return std::nullopt;
+            samples.Offer(static_cast<int>(layout.rowStarts.size()), text);
             layout.rowStarts.push_back(lineStart);
         }
     }

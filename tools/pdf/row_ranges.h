@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct RowLayout {
 
 // Reads the layout of the file at path; nothing when its main table does not have one
 // row per line (or it has no head to give the base address in), so it must load whole.
-std::optional<RowLayout> ReadRowLayout(const QString& path);
+// A long file takes seconds: raising `abandon` (from another thread) ends the reading
+// early, with nothing.
+std::optional<RowLayout> ReadRowLayout(const QString& path, const std::atomic_bool* abandon = nullptr);
 
 // The document with only the rows first (inclusive) to end (exclusive) of its main table.
 // The rows before them are stood in for by as many empty hidden rows as keep the place of

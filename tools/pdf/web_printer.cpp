@@ -30,6 +30,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -464,7 +465,11 @@ public:
         // only sample rows, which give the columns the widths the whole table gives them.
         std::optional<RowLayout> rows;
         if (document.isLocalFile()) {
-            rows = ReadRowLayout(document.toLocalFile());
+            Trace(QStringLiteral("reading where the rows are"));
+            rows = ReadRowLayoutInBackground(document.toLocalFile());
+            if (IsStopped())
+                return Stopped();
+            Trace(QStringLiteral("%1 rows").arg(rows ? rows->RowCount() : 0));
             if (rows && rows->RowCount() <= RangeRows())
                 rows.reset();
         }
@@ -866,6 +871,22 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+    }
+
+    // Reading a long document takes seconds; meanwhile the event loop keeps running, so
+    // the renderer keeps answering and can be stopped.
+    std::optional<RowLayout> ReadRowLayoutInBackground(const QString& path)
+    {
+        std::optional<RowLayout> layout;
+        std::atomic_bool abandon = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] { layout = ReadRowLayout(path, &abandon); }));
+        auto wait = std::make_shared<Wait>(events_.stop);
+        QObject::connect(worker.get(), &QThread::finished, worker.get(), [wait] { wait->Finish(); });
+        worker->start();
+        if (wait->Run(kDocumentLoadTimeoutMs) != Wait::End::Done)
+            abandon = true;
+        worker->wait();
+        return abandon ? std::nullopt : std::move(layout);
     }
 
     // Joining thousands of pages takes a while; the event loop keeps running meanwhile, so
