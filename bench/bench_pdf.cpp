@@ -3,10 +3,11 @@
 // --for pdf` runs it, and the project document with its page header and footer is
 // printed by our renderer and, when it is installed, by wkhtmltopdf on the same files,
 // pair by pair. Prints the median times and their ratio (target: ours at most 1.5 times
-// the other's), then the time and peak memory of a 100,000-line publication (target:
-// under 2 GB).
+// the other's). With --large, also the time and peak memory (of the renderer with all its
+// browser processes) of a 100,000-line publication (or N lines; target: under 2 GB). That
+// one takes many minutes.
 //
-// Usage: bench-pdf [--lines N] [--rounds N] [--large N|0] [--keep FOLDER]
+// Usage: bench-pdf [--lines N] [--rounds N] [--large [N]] [--keep FOLDER]
 
 #include <QCoreApplication>
 #include <QDir>
@@ -180,27 +181,13 @@ int Option(const QStringList& arguments, const QString& name, int fallback)
     return at >= 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : fallback;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// Our renderer and wkhtmltopdf pair by pair on the publication of `lines` lines.
+bool Compare(const QDir& folder, int lines, int rounds)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const int lines = Option(arguments, QStringLiteral("--lines"), 4000);
-    const int rounds = std::max(1, Option(arguments, QStringLiteral("--rounds"), 3));
-    const int largeLines = Option(arguments, QStringLiteral("--large"), 100000);
-    QTemporaryDir scratch;
-    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
-    const QDir folder(keep >= 0 && keep + 1 < arguments.size() ? arguments[keep + 1] : scratch.path());
-    if (!scratch.isValid() || !folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "no scratch folder\n");
-        return 1;
-    }
-
     const auto publication = Prepare(folder, lines);
     if (!publication) {
         std::fprintf(stderr, "the publication pass failed\n");
-        return 1;
+        return false;
     }
     const QString other = QStandardPaths::findExecutable(QStringLiteral("wkhtmltopdf"));
     const QString ours = folder.filePath(QStringLiteral("ramiqo.pdf"));
@@ -211,7 +198,7 @@ int main(int argc, char* argv[])
         const Run run = Print(QStringLiteral(RAMIQO_PDF_EXE), Arguments(*publication, ours));
         if (!run.ok) {
             std::fprintf(stderr, "ramiqo-pdf failed\n");
-            return 1;
+            return false;
         }
         ourTimes.push_back(run.seconds);
         if (!other.isEmpty()) {
@@ -236,6 +223,33 @@ int main(int argc, char* argv[])
         std::printf("  wkhtmltopdf: %.2f s (median of %zu, %d pages)\n", otherTime, otherTimes.size(), Pages(theirs));
         std::printf("  ratio: %.2f, target <= 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
     }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    // --rounds 0 leaves the comparison out (for a run of --large alone).
+    const int rounds = std::max(0, Option(arguments, QStringLiteral("--rounds"), 3));
+    const qsizetype largeAt = arguments.indexOf(QStringLiteral("--large"));
+    const int largeLines = largeAt < 0 ? 0
+        : largeAt + 1 < arguments.size() && !arguments[largeAt + 1].startsWith(u'-')
+        ? arguments[largeAt + 1].toInt()
+        : 100000;
+    const int lines = Option(arguments, QStringLiteral("--lines"), 4000);
+    QTemporaryDir scratch;
+    const qsizetype keep = arguments.indexOf(QStringLiteral("--keep"));
+    const QDir folder(keep >= 0 && keep + 1 < arguments.size() ? arguments[keep + 1] : scratch.path());
+    if (!scratch.isValid() || !folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "no scratch folder\n");
+        return 1;
+    }
+
+    if (rounds > 0 && !Compare(folder, lines, rounds))
+        return 1;
 
     if (largeLines > 0) {
         const auto large = Prepare(folder, largeLines);

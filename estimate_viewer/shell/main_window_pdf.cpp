@@ -13,10 +13,20 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <optional>
+
 namespace ramiqo {
+
+namespace {
+
+const char* const kPdfCancelled = "Publiceren naar PDF afgebroken";
+const char* const kPdfFailed = "Publiceren naar PDF mislukt";
+
+}  // namespace
 
 void TMainForm::Button11Click()
 {
+    if (busy_) return;
     if (IsElement) {
         common::ShowWarning(this, Elementinfostring);
         return;
@@ -29,15 +39,20 @@ void TMainForm::Button11Click()
         return;
     }
 
-    // Value mode ends and the working files go, also when a working file cannot be written.
+    // Like the other long work: the window's own functions are shut meanwhile and
+    // "Annuleren" also stops the publication pass. Value mode ends, the working files go
+    // and the window is itself again, also when a working file cannot be written.
     struct Finish {
         TMainForm* form;
         ~Finish()
         {
             form->CleanTemp(true);
             form->DoPdf = false;
+            form->EndWork();
         }
-    } finish{this};
+    };
+    std::optional<Finish> finish{std::in_place, this};
+    BeginWork(QString::fromUtf8(kPdfWaitText));
     DoPdf = true;
 
     ProjectWriters& writers = PublicationWriters();
@@ -60,7 +75,22 @@ void TMainForm::Button11Click()
         return outcome;
     };
     QString failure;
-    switch (PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this, &failure, PdfLogo)) {
+    PdfResult result = PdfResult::Refused;
+    try {
+        result = PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this, &failure, PdfLogo);
+    } catch (const LoadingCancelled&) {
+        finish.reset();
+        SetStatusText(0, QString::fromUtf8(kPdfCancelled));
+        return;
+    } catch (const std::exception& error) {
+        finish.reset();
+        SetStatusText(0, QString::fromUtf8(kPdfFailed));
+        common::ShowError(this, QString::fromUtf8(error.what()));
+        return;
+    }
+    // The answers below come with the window usable again.
+    finish.reset();
+    switch (result) {
     case PdfResult::Published:
         AnswerExport(pdf, QStringLiteral("PDF gemaakt: "));
         break;
@@ -76,6 +106,7 @@ void TMainForm::Button11Click()
                                             .arg(pdf, failure));
         break;
     case PdfResult::Cancelled:
+        SetStatusText(0, QString::fromUtf8(kPdfCancelled));
         break;  // the user asked for it
     case PdfResult::Refused:
         break;  // the pass has told the user

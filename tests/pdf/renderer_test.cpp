@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -149,12 +150,12 @@ QString ColumnScript(bool throughLibrary)
         "});\r\n</script>\r\n");
 }
 
-// A project table of `rows` rows; the third column holds only blanks and must be hidden
-// by the column script. `extraColumns` widen the table beyond the paper; `extraStyle`
-// is added to the document's style sheet; row `wideRow` gets a description of
-// `wideWords` words.
+// A project table of `rows` rows; the third column holds only blanks (but in row
+// `filledRow`) and must then be hidden by the column script. `extraColumns` widen the
+// table beyond the paper; `extraStyle` is added to the document's style sheet; row
+// `wideRow` gets a description of `wideWords` words.
 QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, const QString& extraStyle = {},
-                        int wideRow = 0, int wideWords = 0)
+                        int wideRow = 0, int wideWords = 0, int filledRow = 0)
 {
     QString html = QStringLiteral(
                        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
@@ -172,9 +173,9 @@ QString ProjectDocument(int rows, bool throughLibrary, int extraColumns = 0, con
     for (int r = 1; r <= rows; ++r) {
         const QString description = r == wideRow ? QStringLiteral("Regel %1%2").arg(r).arg(QStringLiteral(" metselwerk").repeated(wideWords))
                                                  : QStringLiteral("Regel %1").arg(r);
-        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>%2</span></td><td><span> </span></td>")
+        html += QStringLiteral("<tr><td><span>%1</span></td><td><span>%2</span></td><td><span>%3</span></td>")
                     .arg(r)
-                    .arg(description);
+                    .arg(description, r == filledRow ? QStringLiteral("gevuld") : QStringLiteral(" "));
         for (int c = 0; c < extraColumns; ++c)
             html += QStringLiteral("<td><span>%1,00</span></td>").arg(c);
         html += QStringLiteral("<td><span>%1,50</span></td></tr>\r\n").arg(r);
@@ -263,14 +264,17 @@ struct SeamCase {
     int wideRow;  // 0: no row stands out
     int wideWords;
     const char* extraStyle;
+    int rangeRows = 0;  // rows loaded at a time; 0: the document loads whole
+    int filledRow = 0;  // the one row that fills the otherwise blank column
 };
 
 class PiecePrint : public RendererTest, public ::testing::WithParamInterface<SeamCase> {};
 
-QProcessEnvironment WithPiecesOf(int pages)
+QProcessEnvironment WithPiecesOf(int pages, int rangeRows = 0)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("RAMIQO_PDF_PIECE_PAGES"), QString::number(pages));
+    environment.insert(QStringLiteral("RAMIQO_PDF_RANGE_ROWS"), QString::number(rangeRows > 0 ? rangeRows : 1000000));
     return environment;
 }
 
@@ -288,11 +292,12 @@ TEST_P(PiecePrint, PagesMatchTheSinglePrint)
 {
     const SeamCase& c = GetParam();
     constexpr int kRows = 300;
-    WriteFile(Document(), ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords));
+    WriteFile(Document(),
+              ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords, c.filledRow));
     const QString single = Scratch("single.pdf");
     const ProgramRun whole = Publish(Document(), single, WithPiecesOf(1000));
     ASSERT_EQ(whole.exitCode, 0) << whole.stdErr.toStdString();
-    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3));
+    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3, c.rangeRows));
     ASSERT_EQ(pieces.exitCode, 0) << pieces.stdErr.toStdString();
 
     const int pages = PageCount(single);
@@ -305,6 +310,7 @@ TEST_P(PiecePrint, PagesMatchTheSinglePrint)
         EXPECT_EQ(RowsOn(text), RowsOn(PageText(single, page)));
         all += RowsOn(text);
         EXPECT_TRUE(text.contains(QStringLiteral("Omschrijving"))) << "the head repeats on every page";
+        EXPECT_EQ(text.contains(QStringLiteral("LEGEKOLOM")), c.filledRow > 0) << "hidden as in the whole";
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pagina:\\s+%1 / %2\\b").arg(page).arg(pages))));
         // At most a hairline may differ (where a piece's table ends).
         const QImage expected = PageImage(single, page, Scratch("single"), 60);
@@ -335,7 +341,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A table as wide as the page wraps its text.
         SeamCase{"TableFillsThePage", 290, 60, "td, th { white-space: normal; }"},
         // Stripes count rows from the table's start, also in later pieces.
-        SeamCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #ccc; }"}),
+        SeamCase{"StripedRows", 0, 0, "tbody tr:nth-child(even) td { background: #ccc; }"},
+        // The same, with the document loaded 40 rows at a time: the columns, the hidden
+        // column and the stripes are decided over the whole table, not per run of rows.
+        SeamCase{"RowRangesOneBigTable", 0, 0, "", 40},
+        SeamCase{"RowRangesWidestCellInALaterRange", 290, 6, "", 40},
+        SeamCase{"RowRangesBorderedTableWithMargins", 0, 0,
+                 "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }", 40},
+        SeamCase{"RowRangesTableFillsThePage", 290, 60, "td, th { white-space: normal; }", 40},
+        SeamCase{"RowRangesStripedRows", 0, 0, "tbody tr:nth-child(3n) td { background: #ccc; }", 40},
+        SeamCase{"RowRangesColumnFilledInALaterRange", 0, 0, "", 40, 280}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The header's logo lives on a site that cannot be reached here: the renderer's own logo
@@ -503,5 +518,66 @@ TEST(RendererCommandLine, BadArgumentsExitNonZeroWithUsage)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.stdErr.contains(QStringLiteral("Gebruik: ramiqo-pdf"))) << run.stdErr.toStdString();
 }
+
+// The window follows the renderer through its progress lines and may ask it to stop; both
+// must hold whether the document loads whole or a run of rows at a time.
+struct FollowCase {
+    const char* name;
+    int rangeRows;  // 0: the document loads whole
+    bool stop;      // ask it to stop once pages are done
+};
+
+class FollowedRenderer : public RendererTest, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(FollowedRenderer, ReportsProgressToTheEndOrStopsWhenAsked)
+{
+    const FollowCase& c = GetParam();
+    WriteFile(Document(), ProjectDocument(300, false));
+    QProcess renderer;
+    QProcessEnvironment environment = WithPiecesOf(3, c.rangeRows);
+    const QString temporary = Scratch("tijdelijk");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    renderer.setProcessEnvironment(environment);
+    renderer.start(kRenderer, {"-O", "Landscape", "--header-html", Header(), "--footer-html", Footer(), Document(), Output()});
+    ASSERT_TRUE(renderer.waitForStarted());
+    std::vector<std::pair<int, int>> progress;
+    QByteArray pending;
+    QElapsedTimer sinceStop;
+    while (renderer.state() != QProcess::NotRunning && renderer.waitForReadyRead(120000)) {
+        pending += renderer.readAllStandardOutput();
+        for (qsizetype end; (end = pending.indexOf('\n')) >= 0; pending.remove(0, end + 1)) {
+            const QList<QByteArray> words = pending.left(end).trimmed().split(' ');
+            if (words.size() == 3 && words[0] == "progress")
+                progress.emplace_back(words[1].toInt(), words[2].toInt());
+        }
+        if (c.stop && !sinceStop.isValid() && !progress.empty() && progress.back().first > 0) {
+            renderer.write("stop\n");
+            sinceStop.start();
+        }
+    }
+    renderer.waitForFinished(60000);
+    EXPECT_EQ(QDir(temporary).entryList({"ramiqo-pdf-*"}, QDir::AllEntries | QDir::Hidden), QStringList())
+        << "the renderer's scratch files are gone";
+    ASSERT_FALSE(progress.empty());
+    for (size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GE(progress[i].first, progress[i - 1].first) << "progress never goes back";
+        EXPECT_LE(progress[i].first, progress[i].second);
+    }
+    if (c.stop) {
+        EXPECT_EQ(renderer.exitCode(), 3);
+        EXPECT_LT(sinceStop.elapsed(), 5000) << "stops promptly";
+        EXPECT_FALSE(QFileInfo::exists(Output()));
+        return;
+    }
+    EXPECT_EQ(renderer.exitCode(), 0);
+    EXPECT_EQ(progress.back().first, progress.back().second) << "ends at its total";
+    EXPECT_GT(PageCount(Output()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowedRenderer,
+                         ::testing::Values(FollowCase{"Whole", 0, false}, FollowCase{"RowRanges", 40, false},
+                                           FollowCase{"StopWhole", 0, true}, FollowCase{"StopInRowRanges", 40, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

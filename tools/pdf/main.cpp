@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -120,10 +121,11 @@ int main(int argc, char* argv[])
 
     const RenderResult result = RenderDocument(options, events);
     alive.stop();
-    if (result.stopped)
-        return Fail(result.error, 3);
-    if (!result.pdf)
-        return Fail(result.error, 1);
+    // Pages given up in the middle of their work must not be cleaned up (see RenderDocument).
+    if (!result.pdf) {
+        std::fflush(stdout);
+        std::_Exit(Fail(result.error, result.stopped ? 3 : 1));
+    }
     QSaveFile output(options.output);
     if (!output.open(QIODevice::WriteOnly) || output.write(*result.pdf) != result.pdf->size() || !output.commit())
         return Fail(QStringLiteral("Het PDF-bestand kan niet geschreven worden: %1 (%2)")

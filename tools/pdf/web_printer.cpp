@@ -3,6 +3,7 @@
 #include "pdf/band_sheets.h"
 #include "pdf/pdf_overlay.h"
 #include "pdf/print_scripts.h"
+#include "pdf/row_ranges.h"
 
 #include <QColor>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRegularExpression>
@@ -27,7 +30,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -54,10 +59,13 @@ constexpr int kPieceTimeoutMs = 900000;
 constexpr int kScriptSettleMs = 50;
 // Pages printed at a time. A piece of the document is laid out for print, printed and
 // its bands laid over it on its own, so memory stays the same whatever the page count;
-// smaller pieces report progress more often but cost a little more time each.
-constexpr int kPiecePages = 60;
+// smaller pieces report progress more often and leave less work for the end (the last
+// piece's bands, which nothing else overlaps), at a small cost each: 20 pages printed a
+// 150-page publication about a seventh faster than 60 did.
+constexpr int kPiecePages = 20;
 
 const QString kReadySignal = QStringLiteral("ramiqo-pdf: ready");
+const QString kBandsFailed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
 
 // Stage times on standard error when RAMIQO_PDF_VERBOSE is set, for tuning.
 void Trace(const QString& stage)
@@ -69,6 +77,19 @@ void Trace(const QString& stage)
     if (!clock.isValid())
         clock.start();
     std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), qPrintable(stage));
+}
+
+// Rows of the main table loaded at a time, for a document whose rows can be loaded a run
+// at a time: the browser's memory then stays the same whatever the document's length.
+// Larger runs cost fewer loads; this many rows fill about 150 pages of the project table.
+constexpr int kRangeRows = 4200;
+
+int RangeRows()
+{
+    // For tests of the seams between runs of rows.
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_RANGE_ROWS", &ok);
+    return ok && asked > 0 ? asked : kRangeRows;
 }
 
 int PiecePages()
@@ -440,27 +461,38 @@ public:
         footer_ = options_.footerHtml.isEmpty() ? QUrl() : UrlOf(options_.footerHtml);
         facts_ = {QString(), document.toString(QUrl::PreferLocalFile), QDateTime::currentDateTime()};
 
+        // A long table with one row to a line is loaded a run of rows at a time; first
+        // only sample rows, which give the columns the widths the whole table gives them.
+        std::optional<RowLayout> rows;
+        if (document.isLocalFile()) {
+            Trace(QStringLiteral("reading where the rows are"));
+            rows = ReadRowLayoutInBackground(document.toLocalFile());
+            if (IsStopped())
+                return Stopped();
+            Trace(QStringLiteral("%1 rows").arg(rows ? rows->RowCount() : 0));
+            if (rows && rows->RowCount() <= RangeRows())
+                rows.reset();
+        }
+        QUrl first = document;
+        if (rows) {
+            first = QUrl::fromLocalFile(scratch_.filePath(QStringLiteral("samples.html")));
+            if (!WriteFile(first.toLocalFile(), SampleDocument(*rows)))
+                return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+        }
+
         // The document and one copy of each band load side by side; the bands are loaded
         // first only to learn their height.
         body_ = std::make_unique<BrowserPage>(&profile_, events_.stop);
         PrepareScriptLibrary(*body_, document);
-        body_->Load(document);
+        body_->Load(first);
         Trace(QStringLiteral("start document load"));
         // The probes get a query like the bands', so that their scripts fill them in as
         // they will be filled in on the pages.
         std::unique_ptr<BrowserPage> headerProbe = header_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(header_));
         std::unique_ptr<BrowserPage> footerProbe = footer_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(footer_));
 
-        const Wait::End loaded = body_->WaitLoaded(kDocumentLoadTimeoutMs);
-        if (loaded == Wait::End::Stopped)
-            return Stopped();
-        if (loaded == Wait::End::Done && !body_->LoadOk() && options_.loadErrors == LoadErrorHandling::Abort)
-            return Failed(QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input));
-        Trace(QStringLiteral("document loaded"));
-        body_->SettleScripts();
-        Trace(QStringLiteral("scripts settled"));
-        if (IsStopped())
-            return Stopped();
+        if (auto failed = LoadBody())
+            return *failed;
         facts_.title = body_->page().title();
 
         const double bandWidthPx = MmToCssPx(MakeSheetLayout(options_.orientation, 0, 0).BandWidthMm());
@@ -480,12 +512,32 @@ public:
         sheets_ = MakeSheetLayout(options_.orientation, headerPx, footerPx);
 
         const QMarginsF bodyMargins = sheets_.BodyMarginsMm();
-        const QSizeF printable(MmToCssPx(sheets_.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
-                               MmToCssPx(sheets_.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
-        const QVariantMap plan =
-            body_->Evaluate(ScriptCall(QStringLiteral("prepare"), {printable.width(), printable.height()}),
-                            kLayoutTimeoutMs)
-                .toMap();
+        printable_ = QSizeF(MmToCssPx(sheets_.paperMm.width() - bodyMargins.left() - bodyMargins.right()),
+                            MmToCssPx(sheets_.paperMm.height() - bodyMargins.top() - bodyMargins.bottom()));
+        QVariantMap fitted = Prepare(QVariant());
+        Trace(QStringLiteral("fitted: %1").arg(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(fitted)).toJson(QJsonDocument::Compact))));
+        if (IsStopped())
+            return Stopped();
+        if (rows) {
+            if (fitted.value(QStringLiteral("widths")).toList().isEmpty()) {
+                // The samples' table cannot be given fixed columns; the runs of rows could
+                // then lay out each in its own way, so the document loads whole.
+                Trace(QStringLiteral("no fixed columns: the document loads whole"));
+                rows.reset();
+                body_->Load(document);
+                if (auto failed = LoadBody())
+                    return *failed;
+                fitted = Prepare(QVariant());
+            } else {
+                try {
+                    return PrintInRanges(*rows, fitted);
+                } catch (const std::exception& error) {
+                    return Failed(QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
+                                      .arg(QString::fromLocal8Bit(error.what())));
+                }
+            }
+        }
+        const QVariantMap plan = body_->Evaluate(ScriptCall(QStringLiteral("plan_pages"), {}), kLayoutTimeoutMs).toMap();
         if (IsStopped())
             return Stopped();
         const QVariantList starts = plan.value(QStringLiteral("starts")).toList();
@@ -502,21 +554,53 @@ public:
         }
     }
 
+    // The scratch files go also when the renderer itself is left behind.
+    void RemoveScratch() { scratch_.remove(); }
+
 private:
+    // Waits for the load of the body page to end and for its scripts to settle. A failed
+    // load of the document itself ends the rendering when the options say so.
+    std::optional<RenderResult> LoadBody()
+    {
+        const Wait::End loaded = body_->WaitLoaded(kDocumentLoadTimeoutMs);
+        if (loaded == Wait::End::Stopped)
+            return Stopped();
+        if (loaded == Wait::End::Done && !body_->LoadOk() && options_.loadErrors == LoadErrorHandling::Abort)
+            return Failed(QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input));
+        Trace(QStringLiteral("document loaded"));
+        body_->SettleScripts();
+        Trace(QStringLiteral("scripts settled"));
+        if (IsStopped())
+            return Stopped();
+        return std::nullopt;
+    }
+
+    // Fixes the columns and the scale of the loaded document for the paper (see
+    // prepare.js); `fixed` as an earlier call answered, or null to measure them.
+    QVariantMap Prepare(const QVariant& fixed)
+    {
+        return body_->Evaluate(ScriptCall(QStringLiteral("prepare"), {printable_.width(), printable_.height(), fixed}),
+                               kLayoutTimeoutMs)
+            .toMap();
+    }
+
     RenderResult Failed(const QString& message) { return {std::nullopt, message, false}; }
     RenderResult Stopped() { return {std::nullopt, QStringLiteral("Het renderen is afgebroken."), true}; }
     bool IsStopped() const { return events_.stop && events_.stop->IsRequested(); }
 
+    // Progress counts pages; when the bands are made after all pages are printed, the
+    // pages count twice, printed and with their bands.
     void Report(int pagesDone)
     {
-        if (events_.progress)
-            events_.progress(pagesDone, std::max(pagesDone, expectedPages_));
+        if (!events_.progress)
+            return;
+        const int done = progressBase_ + pagesDone;
+        events_.progress(done, std::max(done, progressTotal_ > 0 ? progressTotal_ : expectedPages_));
     }
 
-    // Prints the pieces one after the other, each with its bands laid over it, and joins
-    // them. The bands of a piece load and print in a browser process of their own while
-    // the document's process prints the next piece.
-    RenderResult PrintPieces(const std::vector<Piece>& pieces)
+    // Which band pages vary per page and must be printed for every page, and the one
+    // printed copy of those that do not.
+    std::optional<RenderResult> PrepareBands()
     {
         const bool headerVaries = VariesPerPage(header_);
         const bool footerVaries = VariesPerPage(footer_);
@@ -524,17 +608,118 @@ private:
         perPageFooter_ = footerVaries ? footer_ : QUrl();
         const QUrl onceHeader = headerVaries ? QUrl() : header_;
         const QUrl onceFooter = footerVaries ? QUrl() : footer_;
-
-        const QString bandsFailed = QStringLiteral("Kop- en voettekst konden niet naar PDF omgezet worden.");
         if (!onceHeader.isEmpty() || !onceFooter.isEmpty()) {
             auto once = StartBands(onceHeader, onceFooter, 1, 1, expectedPages_);
             std::optional<QByteArray> printed = once ? once->WaitPrinted(kPieceTimeoutMs) : std::nullopt;
             if (IsStopped())
                 return Stopped();
             if (!printed || CountPdfPages(*printed) != 1)
-                return Failed(bandsFailed);
+                return Failed(kBandsFailed);
             everyPage_ = std::move(*printed);
         }
+        return std::nullopt;
+    }
+
+    // Loads the document a run of rows at a time and prints each run's whole pages; the
+    // run's last page, which the next rows could still fill, opens the next run. The bands
+    // follow once the page count is known. `fixed` holds the columns and the scale the
+    // sample rows gave.
+    RenderResult PrintInRanges(const RowLayout& rows, const QVariantMap& fixed)
+    {
+        if (auto failed = PrepareBands())
+            return *failed;
+        const QPageLayout bodyLayout = BodyLayout(options_, sheets_);
+        const int rowCount = rows.RowCount();
+        std::vector<QString> bodyFiles;
+        std::vector<int> counts;
+        int pagesDone = 0;
+        int start = 0;
+        QString loaded;
+        while (start < rowCount) {
+            const int end = std::min(rowCount, start + RangeRows());
+            const QString path = scratch_.filePath(QStringLiteral("rows-%1.html").arg(bodyFiles.size() + 1));
+            if (!WriteFile(path, RowRangeDocument(rows, start, end)))
+                return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            body_->Load(QUrl::fromLocalFile(path));
+            if (auto failed = LoadBody())
+                return *failed;
+            // The browser has read it; the next run's copy takes its place on the disk.
+            if (!loaded.isEmpty())
+                QFile::remove(loaded);
+            loaded = path;
+            Prepare(fixed);
+            const QVariantList edges{0, -1, start == 0, end == rowCount};
+            body_->Evaluate(ScriptCall(QStringLiteral("show_pages"), edges), kLayoutTimeoutMs);
+            QVariantList starts =
+                body_->Evaluate(ScriptCall(QStringLiteral("plan_pages"), {}), kLayoutTimeoutMs).toMap().value(QStringLiteral("starts")).toList();
+            if (IsStopped())
+                return Stopped();
+            // Rows of this run printed now: all at the end of the table, else those before
+            // the row that opens the run's last page.
+            int taken = end - start;
+            if (end < rowCount) {
+                for (qsizetype page = starts.size(); page >= 2; --page) {
+                    const int row = starts[page - 1].toInt();
+                    if (row > 0) {
+                        taken = row;
+                        starts = starts.mid(0, page - 1);
+                        break;
+                    }
+                }
+            }
+            std::vector<Piece> pieces = PlanPieces(starts, PiecePages());
+            if (taken < end - start)
+                pieces.back().endRow = taken;
+            Trace(QStringLiteral("rows %1-%2 of %3 fitted: %4 pages in %5 pieces")
+                      .arg(start + 1).arg(start + taken).arg(rowCount).arg(starts.size()).arg(pieces.size()));
+            for (const Piece& piece : pieces) {
+                body_->Evaluate(ScriptCall(QStringLiteral("show_pages"),
+                                           {piece.firstRow, piece.endRow, start == 0, end == rowCount}),
+                                kLayoutTimeoutMs);
+                body_->StartPrint(bodyLayout);
+                std::optional<QByteArray> printed = body_->WaitPrinted(kPieceTimeoutMs);
+                if (IsStopped())
+                    return Stopped();
+                if (!printed)
+                    return Failed(QStringLiteral("Het document kon niet naar PDF omgezet worden."));
+                const QString bodyPath = scratch_.filePath(QStringLiteral("body-%1.pdf").arg(bodyFiles.size() + 1));
+                if (!WriteFile(bodyPath, *printed))
+                    return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+                bodyFiles.push_back(bodyPath);
+                counts.push_back(CountPdfPages(*printed));
+                pagesDone += counts.back();
+                // Until the end is reached the page count is a guess from the rows so far.
+                const qint64 guess = (static_cast<qint64>(pagesDone) * rowCount + start + taken - 1) / (start + taken);
+                progressTotal_ = static_cast<int>(2 * std::max<qint64>(guess, pagesDone));
+                Report(pagesDone);
+            }
+            start += taken;
+        }
+        if (!loaded.isEmpty())
+            QFile::remove(loaded);
+        // The document's browser memory goes before the bands take theirs.
+        body_.reset();
+
+        expectedPages_ = pagesDone;
+        progressBase_ = pagesDone;
+        progressTotal_ = 2 * pagesDone;
+        QStringList finished;
+        if (!RedoBands(finished, bodyFiles, counts, !perPageHeader_.isEmpty() || !perPageFooter_.isEmpty()))
+            return IsStopped() ? Stopped() : Failed(kBandsFailed);
+        QByteArray joined = JoinInBackground(finished);
+        if (IsStopped())
+            return Stopped();
+        Trace(QStringLiteral("pieces joined"));
+        return {std::move(joined), {}, false};
+    }
+
+    // Prints the pieces one after the other, each with its bands laid over it, and joins
+    // them. The bands of a piece load and print in a browser process of their own while
+    // the document's process prints the next piece.
+    RenderResult PrintPieces(const std::vector<Piece>& pieces)
+    {
+        if (auto failed = PrepareBands())
+            return *failed;
 
         const QPageLayout bodyLayout = BodyLayout(options_, sheets_);
         std::vector<QString> bodyFiles;
@@ -560,7 +745,7 @@ private:
                 if (IsStopped())
                     return Stopped();
                 if (!bands || CountPdfPages(*bands) != pending->pages)
-                    return Failed(bandsFailed);
+                    return Failed(kBandsFailed);
                 merged = LayBandsOverPages(pending->body, {*bands}, everyPage_);
             } else if (!everyPage_.isEmpty()) {
                 merged = LayBandsOverPages(pending->body, {}, everyPage_);
@@ -602,7 +787,7 @@ private:
                 pending = Pending{nullptr, *printed, firstPage, count};
                 if (perPage && !(pending->bands = StartBands(perPageHeader_, perPageFooter_, firstPage,
                                                              firstPage + count - 1, expectedPages_)))
-                    return Failed(bandsFailed);
+                    return Failed(kBandsFailed);
             }
             firstPage += count;
         }
@@ -616,7 +801,7 @@ private:
             Trace(QStringLiteral("%1 pages, %2 planned: bands again").arg(firstPage - 1).arg(expectedPages_));
             expectedPages_ = firstPage - 1;
             if (!RedoBands(finished, bodyFiles, counts, perPage))
-                return IsStopped() ? Stopped() : Failed(bandsFailed);
+                return IsStopped() ? Stopped() : Failed(kBandsFailed);
         }
         QByteArray joined = JoinInBackground(finished);
         if (IsStopped())
@@ -625,35 +810,60 @@ private:
         return {std::move(joined), {}, false};
     }
 
-    // Lays bands for the real page count over the bodies of all pieces again.
+    // Lays bands for the real page count over the bodies of all pieces. Two pieces' bands
+    // print at a time, in browser processes of their own, so both cores have work.
     bool RedoBands(QStringList& finished, const std::vector<QString>& bodyFiles, const std::vector<int>& counts,
                    bool perPage)
     {
+        constexpr size_t kBandsAtATime = 2;
         finished.clear();
-        int firstPage = 1;
-        for (size_t i = 0; i < bodyFiles.size(); ++i) {
-            QFile file(bodyFiles[i]);
+        struct Printing {
+            size_t piece = 0;
+            std::unique_ptr<BrowserPage> bands;
+        };
+        std::deque<Printing> printing;
+        int pagesDone = 0;
+        const auto finishOldest = [&]() -> bool {
+            Printing oldest = std::move(printing.front());
+            printing.pop_front();
+            QFile file(bodyFiles[oldest.piece]);
             if (!file.open(QIODevice::ReadOnly))
                 return false;
             const QByteArray body = file.readAll();
-            const int count = counts[i];
+            const int count = counts[oldest.piece];
             QByteArray merged = body;
-            if (perPage) {
-                auto bands = StartBands(perPageHeader_, perPageFooter_, firstPage, firstPage + count - 1, expectedPages_);
-                std::optional<QByteArray> printed = bands ? bands->WaitPrinted(kPieceTimeoutMs) : std::nullopt;
+            if (oldest.bands) {
+                std::optional<QByteArray> printed = oldest.bands->WaitPrinted(kPieceTimeoutMs);
+                oldest.bands.reset();
                 if (!printed || CountPdfPages(*printed) != count)
                     return false;
                 merged = LayBandsOverPages(body, {*printed}, everyPage_);
             } else if (!everyPage_.isEmpty()) {
                 merged = LayBandsOverPages(body, {}, everyPage_);
             }
-            const QString path = scratch_.filePath(QStringLiteral("again-%1.pdf").arg(i + 1));
+            const QString path = scratch_.filePath(QStringLiteral("again-%1.pdf").arg(oldest.piece + 1));
             if (!WriteFile(path, merged))
                 return false;
             finished << path;
+            pagesDone += count;
+            Report(pagesDone);
+            return !IsStopped();
+        };
+        int firstPage = 1;
+        for (size_t i = 0; i < bodyFiles.size(); ++i) {
+            const int count = counts[i];
+            Printing next{i, nullptr};
+            if (perPage && !(next.bands = StartBands(perPageHeader_, perPageFooter_, firstPage, firstPage + count - 1,
+                                                     expectedPages_)))
+                return false;
+            printing.push_back(std::move(next));
             firstPage += count;
-            Report(firstPage - 1);
+            if (printing.size() >= kBandsAtATime && !finishOldest())
+                return false;
         }
+        while (!printing.empty())
+            if (!finishOldest())
+                return false;
         return true;
     }
 
@@ -661,6 +871,22 @@ private:
     {
         QFile file(path);
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size() && file.flush();
+    }
+
+    // Reading a long document takes seconds; meanwhile the event loop keeps running, so
+    // the renderer keeps answering and can be stopped.
+    std::optional<RowLayout> ReadRowLayoutInBackground(const QString& path)
+    {
+        std::optional<RowLayout> layout;
+        std::atomic_bool abandon = false;
+        std::unique_ptr<QThread> worker(QThread::create([&] { layout = ReadRowLayout(path, &abandon); }));
+        auto wait = std::make_shared<Wait>(events_.stop);
+        QObject::connect(worker.get(), &QThread::finished, worker.get(), [wait] { wait->Finish(); });
+        worker->start();
+        if (wait->Run(kDocumentLoadTimeoutMs) != Wait::End::Done)
+            abandon = true;
+        worker->wait();
+        return abandon ? std::nullopt : std::move(layout);
     }
 
     // Joining thousands of pages takes a while; the event loop keeps running meanwhile, so
@@ -773,14 +999,25 @@ private:
     QByteArray everyPage_;
     QString imagesScript_;
     int expectedPages_ = 1;
+    int progressBase_ = 0;
+    int progressTotal_ = 0;
+    QSizeF printable_;
 };
 
 }  // namespace
 
 RenderResult RenderDocument(const RenderOptions& options, const RenderEvents& events)
 {
-    Renderer renderer(options, events);
-    return renderer.Run();
+    auto renderer = std::make_unique<Renderer>(options, events);
+    RenderResult result = renderer->Run();
+    // A rendering given up may leave a page in the middle of printing; the browser engine
+    // ends the whole process when such a page is destroyed. The caller ends the process
+    // straight away instead (std::_Exit in main), so the pages are left as they are.
+    if (!result.pdf) {
+        renderer->RemoveScratch();
+        static_cast<void>(renderer.release());
+    }
+    return result;
 }
 
 }  // namespace ramiqo::pdf

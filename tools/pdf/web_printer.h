@@ -47,7 +47,9 @@ struct RenderResult {
 
 // Loads the document, lets its scripts run, prints it piece by piece and lays the header
 // and footer pages over every printed page. Needs a running QGuiApplication; writes no
-// files except for a private scratch folder that it removes again.
+// files except for a private scratch folder that it removes again. When it gives no PDF,
+// its browser pages are left as they are: the process must then end at once, without
+// the clean-up of static objects and the application (std::_Exit).
 RenderResult RenderDocument(const RenderOptions& options, const RenderEvents& events = {});
 
 }  // namespace ramiqo::pdf

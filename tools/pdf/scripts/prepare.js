@@ -1,10 +1,15 @@
-// Readies the loaded document for paper of the given printable size in CSS pixels and
-// plans its pages. Evaluates to {pages, starts}: starts[i] is the index, among the body
-// rows of the document's main table, of the row that opens page i + 1, or -1 where a page
-// opens elsewhere. With those, the renderer can print any run of whole pages on its own.
-(function (w, h) {
+// Readies the loaded document for paper of the given printable size in CSS pixels: fixes
+// the main table's columns and scales a document wider than the paper. Evaluates to
+// {widths, width, zoom, hidden} as the document got them. `fixed`, when given, holds these
+// values from an earlier load (of sample rows of the whole table): this load then gets
+// exactly them, so that every run of the table's rows lays out alike.
+(function (w, h, fixed) {
   var d = document.documentElement, b = document.body;
-  if (!d || !b) return {pages: 0, starts: []};
+  if (!d || !b) return null;
+  var marked = document.querySelector('tbody[data-ramiqo-rows]');
+  var hiddenPlaces = null;
+  if (fixed && fixed.hidden && marked) forceHidden(marked.parentElement, fixed.hidden);
+  else if (marked) hiddenPlaces = hiddenColumns(marked.parentElement);
 
   // Print layout costs time for every table cell, also for the cells the document's
   // scripts hid (its empty columns). Hidden cells take no part in the table, so they can
@@ -37,34 +42,70 @@
   d.style.width = w + 'px';
   var left = b.getBoundingClientRect().left, right = parseFloat(getComputedStyle(b).marginRight) || 0;
   var need = b.scrollWidth + left + right;
-  if (need > w + 1) { z = w / need; d.style.zoom = z; d.style.width = (w / z) + 'px'; }
+  if (fixed) z = fixed.zoom;
+  else if (need > w + 1) z = w / need;
+  if (z !== 1) { d.style.zoom = z; d.style.width = (w / z) + 'px'; }
 
   // The main table: the one with the most rows that repeats a head on every page. Its
   // columns are fixed at the widths the whole table gives them, so that any run of its
   // rows lays out as it does within the whole.
-  var tables = document.getElementsByTagName('table'), table = null;
-  for (var t = 0; t < tables.length; ++t) {
+  var tables = document.getElementsByTagName('table'), table = marked ? marked.parentElement : null;
+  for (var t = 0; !marked && t < tables.length; ++t) {
     var candidate = tables[t];
     if (candidate.tHead && candidate.tHead.rows.length && candidate.tBodies.length
         && (!table || candidate.rows.length > table.rows.length)) table = candidate;
   }
-  var rows = [];
+  var rows = [], widths = null, width = 0;
   if (table) {
-    var widths = columnWidths(table);
-    if (widths) fixColumns(table, widths);
+    widths = fixed ? fixed.widths : columnWidths(table);
+    width = fixed ? fixed.width : table.getBoundingClientRect().width;
+    if (widths) fixColumns(table, widths, width);
     else table = null;
   }
   if (table) {
     Array.prototype.forEach.call(table.tBodies, function (group) {
-      Array.prototype.forEach.call(group.rows, function (row) { rows.push(row); });
+      Array.prototype.forEach.call(group.rows, function (row) {
+        if (!row.hasAttribute('data-ramiqo-filler')) rows.push(row);
+      });
     });
   }
+  window.ramiqoPrintState = {table: table, rows: rows, page: h / z, width: w / z, oldWidth: old};
+  return {widths: widths, width: width, zoom: z, hidden: hiddenPlaces};
 
-  var page = h / z;
-  var starts = walkPages(page, table);
-  d.style.width = old;
-  window.ramiqoPrintState = {table: table, rows: rows, starts: starts};
-  return {pages: starts.length, starts: starts};
+  // Places of the columns (among the cells of the table's rows) that the document's
+  // scripts hid; null when a cell spans columns, so that places are no columns.
+  function hiddenColumns(table) {
+    var shown = [], count = 0;
+    for (var r = 0; r < table.rows.length; ++r) {
+      var cells = table.rows[r].cells;
+      count = Math.max(count, cells.length);
+      for (var c = 0; c < cells.length; ++c) {
+        if (cells[c].colSpan !== 1) return null;
+        if (getComputedStyle(cells[c]).display !== 'none') shown[c] = true;
+      }
+    }
+    var hidden = [];
+    for (var k = 0; k < count; ++k) if (!shown[k]) hidden.push(k);
+    return hidden;
+  }
+
+  function forceHidden(table, hidden) {
+    for (var r = 0; r < table.rows.length; ++r) {
+      var cells = table.rows[r].cells;
+      for (var c = 0; c < cells.length; ++c) {
+        if (cells[c].colSpan !== 1) return;
+      }
+    }
+    var hide = {};
+    hidden.forEach(function (k) { hide[k] = true; });
+    for (var r = 0; r < table.rows.length; ++r) {
+      var cells = table.rows[r].cells;
+      for (var c = 0; c < cells.length; ++c) {
+        if (hide[c]) cells[c].style.display = 'none';
+        else if (cells[c].style.display === 'none') cells[c].style.display = '';
+      }
+    }
+  }
 
   // Widths of the columns as the head's last row shows them, or null when that row does
   // not give one cell per column or the table already sets its own columns. Hidden cells
@@ -83,8 +124,7 @@
     return widths;
   }
 
-  function fixColumns(table, widths) {
-    var width = table.getBoundingClientRect().width;
+  function fixColumns(table, widths, width) {
     var group = document.createElement('colgroup');
     widths.forEach(function (cellWidth) {
       var col = document.createElement('col');
@@ -94,39 +134,5 @@
     table.insertBefore(group, table.firstChild);
     table.style.tableLayout = 'fixed';
     table.style.width = width + 'px';
-  }
-
-  // Pages as print layout makes them: a table row that would cross the end of a page
-  // moves to the next one, below a repeat of its table's head (not repeated when taller
-  // than a quarter of the page). The row that opens each page of the main table is made
-  // to open it on paper too.
-  function walkPages(page, main) {
-    var pages = 1, top = 0, slack = 0.5, starts = [-1], index = -1;
-    var all = document.querySelectorAll('tr');
-    for (var i = 0; i < all.length; ++i) {
-      var row = all[i];
-      if (row.parentElement && row.parentElement.closest('thead, tfoot, tr')) continue;
-      var group = row.parentElement, ofMain = main && group && group.tagName === 'TBODY' && group.parentElement === main;
-      if (ofMain) ++index;
-      var box = row.getBoundingClientRect();
-      if (box.height <= 0) continue;
-      var opened = false;
-      while (box.top >= top + page) { ++pages; top += page; starts.push(-1); opened = true; }
-      if (box.bottom > top + page + slack && box.height <= page) {
-        ++pages;
-        var table = row.closest('table'), head = table && table.tHead;
-        var repeat = head ? head.getBoundingClientRect().height : 0;
-        top = box.top - (repeat <= page / 4 ? repeat : 0);
-        starts.push(-1);
-        opened = true;
-      }
-      if (opened && ofMain) {
-        starts[starts.length - 1] = index;
-        row.style.breakBefore = 'page';
-      }
-    }
-    var end = Math.max(d.scrollHeight, d.getBoundingClientRect().bottom);
-    while (end > top + page + slack) { ++pages; top += page; starts.push(-1); }
-    return starts;
   }
 })

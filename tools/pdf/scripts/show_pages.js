@@ -4,7 +4,9 @@
 // Later pieces start at the top of the paper with the repeated head, as the whole's later
 // pages do. Rows are hidden rather than taken out, so that styles that pick rows by their
 // place (striped rows) still see every row. Runs after prepare.js, piece after piece.
-(function (first, end) {
+// opensDocument and closesDocument (both true when not given) say whether the loaded rows
+// begin and end the whole table, or are a run of rows from its middle.
+(function (first, end, opensDocument, closesDocument) {
   var state = window.ramiqoPrintState, b = document.body;
   if (!state || !state.table) return false;
   var rows = state.rows, table = state.table;
@@ -32,7 +34,7 @@
   }
 
   for (var i = state.shown[0]; i < state.shown[1]; ++i) hide(rows[i]);
-  var atStart = first === 0, atEnd = end === rows.length;
+  var atStart = first === 0 && opensDocument !== false, atEnd = end === rows.length && closesDocument !== false;
   var place = function (list, present) {
     list.forEach(function (item) {
       var node = item.node;
