@@ -123,13 +123,16 @@ int main(int argc, char** argv) {
     const auto publication = t.Lap();
 
     // The workbook steps once more, one by one, from the model the pass keeps.
+    const double documentSize = double(QFileInfo(options.htmlFile).size());
     writers.Options().keepTable = true;
+    writers.Options().writeFiles = false;
+    t.Start();
     if (!session.LoadXML(true, &writers)) {
         std::fprintf(stderr, "publication pass failed\n");
         return 1;
     }
+    const auto modelPass = t.Lap();
     const PublicationTable& table = writers.Table();
-    const double documentSize = double(QFileInfo(options.htmlFile).size());
     t.Start();
     std::size_t formulas = 0;
     {
@@ -163,7 +166,8 @@ int main(int argc, char** argv) {
                 exportPeak / 1e6, exportPeak / fileSize, fileSize / 1e6);
     std::printf("  of which the open estimate (display pass): %.1f MB, %.1f times the file\n", openedPeak / 1e6,
                 openedPeak / fileSize);
-    row("  of which: work out the formulas", evaluate);
+    row("  of which: the pass filling the model", modelPass);
+    row("            work out the formulas", evaluate);
     row("            write the workbook (no results)", write);
     return 0;
 }

@@ -327,7 +327,8 @@ void ProjectWriters::ReleaseTable()
 
 void ProjectWriters::WriteTableLine(const QString& line)
 {
-    csv_.WriteLine(line);
+    if (options_.writeFiles)
+        csv_.WriteLine(line);
     if (tableText_) {
         *tableText_ += line;
         *tableText_ += QLatin1StringView("\r\n");
@@ -381,11 +382,14 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
                                      .arg(options_.maxRows)
                                      .toStdString());
     AddHeadingRows(session);
+    if (!options_.writeFiles && !tableText_)
+        return;
     const stProjectInfo& p = session._ProjectInfo;
     const RegionalSettings& rs = session.Settings;
     const bool pdf = options_.DoPdf;
     numbers_.fill({});
-    csv_.Create(options_.csvFile);
+    if (options_.writeFiles)
+        csv_.Create(options_.csvFile);
     WriteTableLine(L(kCsvHeader));
     QString line = QStringLiteral("\tProject totalen\t\t\t\t\t\t");
     AppendTableField(line, Shown(p.LOONKOSTEN, NumberForm::Plain, rs, pdf));
@@ -515,12 +519,16 @@ void ProjectWriters::AddLineRow(const EstimateSession& session, const stClassInf
 void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassInfo& d, bool IsTitel)
 {
     const PublicationTable::Row& row = ItemRow(session, d, IsTitel, _ExcelRowNr + 1);
+    if (!options_.writeFiles && !tableText_)
+        return;
     const RegionalSettings& rs = session.Settings;
     const bool pdf = options_.DoPdf;
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const std::size_t fields = std::min(cells.size(), row.kind == PublicationRowKind::Title ? kTableTitleFields
                                                                                                : kTableLineFields);
-    QString line;
+    QString& line = tableLine_;
+    line.resize(0);
+    line.reserve(1024);
     for (std::size_t col = 0; col < fields; ++col) {
         if (col > 0)
             line += QLatin1Char('\t');
@@ -543,14 +551,17 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassI
 
 void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
 {
-    WriteHeader(session);
-    WriteFooter();
-
     _ExcelRowNr = 0;
     written_.clear();
     numbers_.fill({});
     if (!formulas_)
         AddHeadingRows(session);
+    if (!options_.writeFiles) {
+        _ExcelRowNr = 2;
+        return;
+    }
+    WriteHeader(session);
+    WriteFooter();
 
     html_.Create(options_.htmlFile);
     html_.WriteLine(kXhtmlDoctype);
@@ -643,11 +654,14 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const stClass
 {
     ++_ExcelRowNr;
     const PublicationTable::Row& row = ItemRow(session, Data, IsTitel, _ExcelRowNr);
+    if (!options_.writeFiles)
+        return;
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const bool title = row.kind == PublicationRowKind::Title;
     const RegionalSettings& rs = session.Settings;
     QString& out = row_;
     out.resize(0);
+    out.reserve(4096);  // one allocation for the pass, not a few per row
     out += L("<tr>");
 
     if (options_.DovUser) {
@@ -726,6 +740,8 @@ ProjectWriters::Range ProjectWriters::TitleRange(int row) const
 
 void ProjectWriters::WriteHtmlEnd(const EstimateSession&)
 {
+    if (!options_.writeFiles)
+        return;
     html_.WriteLine("</tbody>");
     html_.WriteLine("</table>");
     html_.WriteLine("</body>");

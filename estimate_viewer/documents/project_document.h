@@ -37,6 +37,9 @@ struct PublicationOptions {
     // Keep every row of the model after the pass (for the workbook); otherwise
     // only the row being written is held.
     bool keepTable = false;
+    // Write the project document, the project table and the header and footer
+    // pages; off when only the model is wanted (the workbook).
+    bool writeFiles = true;
 
     // Vendor site base address for the page header's logo (no trailing slash).
     QString baseUrl;
@@ -117,6 +120,7 @@ private:
     std::shared_ptr<const Formulas> formulas_;
     std::vector<Range> written_;  // by row, formula mode
     QString row_;                 // reused for every row
+    QString tableLine_;           // reused for every line of the table
     QString* tableText_ = nullptr;
     struct NumberMemo {
         bool filled = false;

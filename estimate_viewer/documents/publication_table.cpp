@@ -182,7 +182,7 @@ void PublicationTable::Clear()
     rowOpen_ = false;
     chars_.clear();
     textStart_.clear();
-    recentNumbers_.clear();
+    ++generation_;
 }
 
 void PublicationTable::Reserve(std::size_t rows)
@@ -201,7 +201,8 @@ std::uint32_t PublicationTable::Intern(const Formula& f)
         if (known.size() == f.size() && std::equal(known.begin(), known.end(), f.begin(), SameStep))
             return static_cast<std::uint32_t>(i);
     }
-    auto printout = std::make_shared<Printout>(Printout{formula_print::Print(f, FormulaNotation::Dutch), formula_print::Print(f, FormulaNotation::File)});
+    auto printout = std::make_shared<Printout>(
+        Printout{formula_print::Print(f, FormulaNotation::Dutch), formula_print::Print(f, FormulaNotation::File)});
     formulas_.push_back(f);
     printouts_.push_back(std::move(printout));
     return static_cast<std::uint32_t>(formulas_.size() - 1);
@@ -265,9 +266,9 @@ std::uint32_t PublicationTable::AddNumberText(QStringView text)
         recentNumbers_.resize(kRecent);
     const std::size_t hash = qHash(text);
     RecentNumber& recent = recentNumbers_[hash % kRecent];
-    if (recent.text != kNoText && recent.hash == hash && Text(recent.text) == text)
+    if (recent.generation == generation_ && recent.hash == hash && Text(recent.text) == text)
         return recent.text;
-    recent = RecentNumber{hash, AddString(text)};
+    recent = RecentNumber{hash, AddString(text), generation_};
     return recent.text;
 }
 
@@ -376,25 +377,34 @@ std::size_t PublicationTable::Footprint() const
 
 namespace {
 
-template <typename Out>
+// The formula's text built in one buffer and appended once: a document
+// writes millions of formulas.
+template <typename Char, typename Out>
 void AppendPieces(Out& out, const PublicationTable& table, const PublicationTable::Row& row,
                   const std::vector<Piece>& pieces)
 {
+    Char buf[512];
+    std::size_t n = 0;
     for (const Piece& piece : pieces) {
-        if (!piece.isRow) {
-            if constexpr (std::is_same_v<Out, QString>)
-                out += QLatin1StringView(piece.literal);
-            else
-                out += piece.literal;
+        char digits[16];
+        std::string_view text = piece.literal;
+        if (piece.isRow) {
+            const char* end = std::to_chars(digits, digits + sizeof digits, table.Resolve(row, piece.anchor)).ptr;
+            text = std::string_view(digits, std::size_t(end - digits));
+        }
+        if (n + text.size() > sizeof buf / sizeof(Char)) {
+            out.append(buf, qsizetype(n));
+            n = 0;
+        }
+        if (text.size() > sizeof buf / sizeof(Char)) {
+            for (char c : text)
+                out.push_back(Char(static_cast<unsigned char>(c)));
             continue;
         }
-        char buf[16];
-        const char* end = std::to_chars(buf, buf + sizeof buf, table.Resolve(row, piece.anchor)).ptr;
-        if constexpr (std::is_same_v<Out, QString>)
-            out += QLatin1StringView(buf, end - buf);
-        else
-            out.append(buf, std::size_t(end - buf));
+        for (char c : text)
+            buf[n++] = Char(static_cast<unsigned char>(c));
     }
+    out.append(buf, qsizetype(n));
 }
 
 }  // namespace
@@ -403,14 +413,14 @@ void PublicationTable::AppendFormulaText(QString& out, const Row& row, std::uint
                                          FormulaNotation notation) const
 {
     const Printout& p = *printouts_[formula];
-    AppendPieces(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
+    AppendPieces<QChar>(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
 }
 
 void PublicationTable::AppendFormulaText(std::string& out, const Row& row, std::uint32_t formula,
                                          FormulaNotation notation) const
 {
     const Printout& p = *printouts_[formula];
-    AppendPieces(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
+    AppendPieces<char>(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
 }
 
 }  // namespace ramiqo

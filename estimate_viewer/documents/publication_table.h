@@ -184,8 +184,10 @@ private:
     struct RecentNumber {
         std::size_t hash = 0;
         std::uint32_t text = kNoText;
+        std::uint32_t generation = 0;  // of the texts it points into
     };
     std::vector<RecentNumber> recentNumbers_;
+    std::uint32_t generation_ = 1;  // counts Clear, so a clear leaves the recent numbers stale at no cost
     std::vector<Formula> formulas_;
     struct Printout;
     std::vector<std::shared_ptr<const Printout>> printouts_;  // per formula, both notations

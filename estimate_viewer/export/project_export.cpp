@@ -39,14 +39,18 @@ ExportResult ExportToExcel(EstimateSession& session, ProjectWriters& writers, co
         ProjectWriters& writers;
         std::size_t maxRows = writers.Options().maxRows;
         bool keepTable = writers.Options().keepTable;
+        bool writeFiles = writers.Options().writeFiles;
         ~Settings() {
             writers.Options().maxRows = maxRows;
             writers.Options().keepTable = keepTable;
+            writers.Options().writeFiles = writeFiles;
             writers.ReleaseTable();
         }
     } restore{writers};
     writers.Options().maxRows = kMaxSheetRows;
     writers.Options().keepTable = true;
+    // Nobody reads the project document or table of this pass: only the model is made.
+    writers.Options().writeFiles = false;
     if (!RunPublicationPass(session, writers, observer)) return ExportResult::Refused;
     if (writers.Table().RowCount() == 0) return ExportResult::NoDocument;
     WriteProjectWorkbook(writers.Table(), xlsxPath, options);
