@@ -35,7 +35,7 @@ QString& LastRefusal() {
 // Keeps the refusal the loading pass shows, for Refuse to print.
 class RefusalKeeper : public LoadingObserver {
 public:
-    void ShowRefusal(const QString& message) override { LastRefusal() = message; }
+    void FileRefused(const QString& message) override { LastRefusal() = message; }
 };
 
 int Usage(std::FILE* to, int status) {

@@ -161,8 +161,8 @@ PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QS
         {
             writers.Options().DoPdf = false;
             if (observer) {
-                observer->CloseWaitWindow();
-                observer->SetMainWindowEnabled(true);
+                observer->WorkEnded();
+                observer->InputAllowed(true);
             }
         }
     } restore{writers, observer};
@@ -179,8 +179,8 @@ PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QS
         return PdfResult::Refused;
 
     if (observer) {
-        observer->ShowWaitWindow(QString::fromUtf8(kPdfWaitText));
-        observer->SetMainWindowEnabled(false);
+        observer->WorkStarted(QString::fromUtf8(kPdfWaitText));
+        observer->InputAllowed(false);
     }
     if (!QFileInfo(rendererPath).isFile())
         return PdfResult::RendererMissing;

@@ -13,8 +13,8 @@ bool RunPublicationPass(EstimateSession& session, ProjectWriters& writers, Loadi
         LoadingObserver* observer;
         ~Restore() {
             if (observer) {
-                observer->CloseWaitWindow();
-                observer->SetMainWindowEnabled(true);
+                observer->WorkEnded();
+                observer->InputAllowed(true);
             }
         }
     } restore{observer};

@@ -250,19 +250,30 @@ private:
     TLinkContext LinkContext() const;
 
     // The loading pass's view of the window.
-    void ShowWaitWindow(const QString& text) override;
-    void CloseWaitWindow() override;
-    void SetMainWindowEnabled(bool enabled) override;
-    void SetStatusText(const QString& text) override;
-    void ShowRefusal(const QString& message) override;
-    void ShowReadingNote(const QString& note) override;
-    void SetExportButtonsEnabled(bool enabled) override;
-    void SetLoadingPanelVisible(bool visible) override;
-    void SetFileNameText(const QString& text) override;
+    void ShowWaitWindow(const QString& text);
+    void CloseWaitWindow();
+    void SetMainWindowEnabled(bool enabled);
+    void SetStatusText(const QString& text);
+    void ShowRefusal(const QString& message);
+    void ShowReadingNote(const QString& note);
+    void SetExportButtonsEnabled(bool enabled);
+    void SetLoadingPanelVisible(bool visible);
+    void SetFileNameText(const QString& text);
+    // The loading pass's events, shown by the widgets above.
+    void WorkStarted(const QString& what) override { ShowWaitWindow(what); }
+    void WorkEnded() override { CloseWaitWindow(); }
+    void InputAllowed(bool allowed) override { SetMainWindowEnabled(allowed); }
+    void StatusChanged(const QString& text) override { SetStatusText(text); }
+    void FileRefused(const QString& message) override { ShowRefusal(message); }
+    void ReadingNoted(const QString& note) override { ShowReadingNote(note); }
+    void PublishingAvailable(bool available) override { SetExportButtonsEnabled(available); }
+    void LoadingUnderway(bool underway) override { SetLoadingPanelVisible(underway); }
+    void CurrentFileChanged(const QString& name) override { SetFileNameText(name); }
+    void ViewsChanged() override { Repaint(); }
     void LevelListChanged(const EstimateSession& session) override;
     void LineTreeReady(const EstimateSession& session) override;
     void ChapterTreeReady(const EstimateSession& session) override;
-    void Repaint() override;
+    void Repaint();
     void Progress(qint64 done, qint64 total) override;
     bool CancelRequested() override;
     void FollowInfoPanel();

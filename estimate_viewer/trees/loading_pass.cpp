@@ -189,13 +189,13 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
 
     if (display) {
         ClearTrees();
-        ui.SetExportButtonsEnabled(false);
-        ui.SetLoadingPanelVisible(true);
+        ui.PublishingAvailable(false);
+        ui.LoadingUnderway(true);
         LevelListText = QString::fromUtf8(kLevelListNothing);
         LevelEntries = QStringList(5, QString::fromUtf8(kLevelAbsent));
         LevelIndex = -1;
         ui.LevelListChanged(*this);
-        ui.Repaint();
+        ui.ViewsChanged();
     }
     // Whatever happens below, views see the trees again when the pass ends.
     struct EndRebuild {
@@ -213,10 +213,10 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     if (_XMLFile.isEmpty()) return false;
     if (!display && !sink) return false;
 
-    ui.ShowWaitWindow(QString::fromUtf8(kWaitText));
-    ui.SetMainWindowEnabled(false);
+    ui.WorkStarted(QString::fromUtf8(kWaitText));
+    ui.InputAllowed(false);
     _ProjectInfo = stProjectInfo{};
-    ui.SetStatusText(QString::fromUtf8(kStatusBusy));
+    ui.StatusChanged(QString::fromUtf8(kStatusBusy));
 
     // Every pass reads the file as it is now. A publication pass over a file
     // that still holds what the open document was read from takes that
@@ -231,14 +231,14 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     std::shared_ptr<CufDocument> document = reading.document;
     std::optional<IXMLCUF> root = document ? GetCufRoot(*document) : std::nullopt;
     if (!root) {
-        ui.CloseWaitWindow();
-        if (display) ui.ShowReadingNote(QString());
-        ui.ShowRefusal(RefusalMessage(reading));
-        ui.SetMainWindowEnabled(true);
-        ui.SetStatusText(QString::fromUtf8(kStatusSelect));
+        ui.WorkEnded();
+        if (display) ui.ReadingNoted(QString());
+        ui.FileRefused(RefusalMessage(reading));
+        ui.InputAllowed(true);
+        ui.StatusChanged(QString::fromUtf8(kStatusSelect));
         _XMLFile.clear();
-        ui.SetFileNameText(QString());
-        ui.SetLoadingPanelVisible(false);
+        ui.CurrentFileChanged(QString());
+        ui.LoadingUnderway(false);
         return false;
     }
     _CufDocument = document;
@@ -298,7 +298,7 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     if (!display) {
         sink->WriteHtmlEnd(*this);
         ui.PassFinished(summary);
-        ui.Repaint();
+        ui.ViewsChanged();
         return true;
     }
 
@@ -312,14 +312,14 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     endRebuild.Done();
     ui.LevelListChanged(*this);
     ui.LineTreeReady(*this);
-    ui.SetExportButtonsEnabled(true);
-    ui.SetLoadingPanelVisible(false);
-    ui.CloseWaitWindow();
-    ui.SetMainWindowEnabled(true);
-    ui.SetStatusText(QString::fromUtf8(kStatusReady));
+    ui.PublishingAvailable(true);
+    ui.LoadingUnderway(false);
+    ui.WorkEnded();
+    ui.InputAllowed(true);
+    ui.StatusChanged(QString::fromUtf8(kStatusReady));
     ui.PassFinished(summary);
-    ui.ShowReadingNote(ReplacedBytesNote(_CufDocument->ReplacedBytes()));
-    ui.Repaint();
+    ui.ReadingNoted(ReplacedBytesNote(_CufDocument->ReplacedBytes()));
+    ui.ViewsChanged();
     return true;
 }
 
@@ -331,12 +331,12 @@ void EstimateSession::StopDisplayPass(LoadingObserver& ui) {
     _Begroting = IXMLCUF_BEGROTING();
     _CufDocument.reset();
     _XMLFile.clear();
-    ui.SetFileNameText(QString());
-    ui.SetLoadingPanelVisible(false);
-    ui.CloseWaitWindow();
-    ui.SetMainWindowEnabled(true);
-    ui.SetStatusText(QString::fromUtf8(kStatusLoadCancelled));
-    ui.Repaint();
+    ui.CurrentFileChanged(QString());
+    ui.LoadingUnderway(false);
+    ui.WorkEnded();
+    ui.InputAllowed(true);
+    ui.StatusChanged(QString::fromUtf8(kStatusLoadCancelled));
+    ui.ViewsChanged();
 }
 
 void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
@@ -347,7 +347,7 @@ void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
         chapterModel_->EndRebuild();
         return;
     }
-    ui.SetStatusText(QString::fromUtf8(kStatusBusy));
+    ui.StatusChanged(QString::fromUtf8(kStatusBusy));
     chapterTree_.Start(QString::fromUtf8(kChapterTreeRoot), _CufDocument, Settings);
 
     // Bundlings only, levels 1..5; a level below the chosen depth is walked but not shown.
@@ -368,8 +368,8 @@ void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
     if (_MaxLevel >= 1) Builder{*this}.Visit(_Begroting, 1, chapterTree_.MutableRoot());
     chapterModel_->EndRebuild();
     ui.ChapterTreeReady(*this);
-    ui.SetStatusText(QString::fromUtf8(kStatusReady));
-    ui.Repaint();
+    ui.StatusChanged(QString::fromUtf8(kStatusReady));
+    ui.ViewsChanged();
 }
 
 void EstimateSession::SetNivo(int index, LoadingObserver* observer) {

@@ -60,26 +60,33 @@ struct LoadingSummary {
 class LoadingObserver {
 public:
     virtual ~LoadingObserver() = default;
-    virtual void ShowWaitWindow(const QString& /*text*/) {}  // shown and repainted
-    virtual void CloseWaitWindow() {}
-    virtual void SetMainWindowEnabled(bool /*enabled*/) {}
-    virtual void SetStatusText(const QString& /*text*/) {}  // status panel 0, repainted
-    // The refusal message box; the pass waits until it returns. The first line
+    // Long work began (`what` says what, for the user) and ended.
+    virtual void WorkStarted(const QString& /*what*/) {}
+    virtual void WorkEnded() {}
+    // Whether the user may act on the window meanwhile.
+    virtual void InputAllowed(bool /*allowed*/) {}
+    // What the program is doing now, in a few words.
+    virtual void StatusChanged(const QString& /*text*/) {}
+    // The file was refused; the pass waits until this returns. The first line
     // is kCufRefusal, the second says why.
-    virtual void ShowRefusal(const QString& /*message*/) {}
-    // A remark on how the file was read (invalid UTF-8 bytes replaced), for the
-    // status bar after a display pass; empty when there is none.
-    virtual void ShowReadingNote(const QString& /*note*/) {}
-    virtual void SetExportButtonsEnabled(bool /*enabled*/) {}  // Button8, Button5
-    virtual void SetLoadingPanelVisible(bool /*visible*/) {}   // Panel3
-    virtual void SetFileNameText(const QString& /*text*/) {}   // Edit1
+    virtual void FileRefused(const QString& /*message*/) {}
+    // A remark on how the file was read (invalid UTF-8 bytes replaced), after
+    // a display pass; empty when there is none.
+    virtual void ReadingNoted(const QString& /*note*/) {}
+    // Whether the estimate can be published (exported, copied, printed).
+    virtual void PublishingAvailable(bool /*available*/) {}
+    // A display pass is loading a file (true) or is done (false).
+    virtual void LoadingUnderway(bool /*underway*/) {}
+    // The current file's name as shown to the user; empty: none.
+    virtual void CurrentFileChanged(const QString& /*name*/) {}
     // The level list changed: read LevelListText, LevelEntries, LevelIndex.
     virtual void LevelListChanged(const EstimateSession& /*session*/) {}
     // Display pass done: expand the whole line tree and select its root.
     virtual void LineTreeReady(const EstimateSession& /*session*/) {}
     // LoadXMLBoom done: expand the whole chapter tree and select its root.
     virtual void ChapterTreeReady(const EstimateSession& /*session*/) {}
-    virtual void Repaint() {}
+    // The trees or the level list changed enough to be shown again now.
+    virtual void ViewsChanged() {}
     // Progress of the walk: `done` items (bundlings and lines) taken of `total`
     // expected (0: not known), told every kProgressStep items. The window lets
     // events through here, so it is told only while the walk runs.

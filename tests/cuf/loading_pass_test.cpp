@@ -230,14 +230,14 @@ TEST(LoadingPass, RowsKeepTheirWriterColumnsAndAreNeverShrunk) {
 class Recorder : public LoadingObserver, public DocumentSink {
 public:
     Strings calls;
-    void ShowWaitWindow(const QString& t) override { calls.push_back("wait " + t.toStdString()); }
-    void CloseWaitWindow() override { calls.push_back("close wait"); }
-    void SetMainWindowEnabled(bool on) override { calls.push_back(on ? "enable" : "disable"); }
-    void SetStatusText(const QString& t) override { calls.push_back("status " + t.toStdString()); }
-    void ShowRefusal(const QString& m) override { calls.push_back("refuse " + m.toStdString()); }
-    void SetFileNameText(const QString& t) override { calls.push_back("file [" + t.toStdString() + "]"); }
-    void SetExportButtonsEnabled(bool on) override { calls.push_back(on ? "buttons on" : "buttons off"); }
-    void SetLoadingPanelVisible(bool on) override { calls.push_back(on ? "panel on" : "panel off"); }
+    void WorkStarted(const QString& t) override { calls.push_back("wait " + t.toStdString()); }
+    void WorkEnded() override { calls.push_back("close wait"); }
+    void InputAllowed(bool on) override { calls.push_back(on ? "enable" : "disable"); }
+    void StatusChanged(const QString& t) override { calls.push_back("status " + t.toStdString()); }
+    void FileRefused(const QString& m) override { calls.push_back("refuse " + m.toStdString()); }
+    void CurrentFileChanged(const QString& t) override { calls.push_back("file [" + t.toStdString() + "]"); }
+    void PublishingAvailable(bool on) override { calls.push_back(on ? "buttons on" : "buttons off"); }
+    void LoadingUnderway(bool on) override { calls.push_back(on ? "panel on" : "panel off"); }
 
     void WriteCsvHeader(const EstimateSession& s) override { calls.push_back("csv header " + s._ProjectInfo.PROJECTNAAM.toStdString()); }
     void WriteHtmlHeader(const EstimateSession&) override { calls.push_back("html header"); }
@@ -370,7 +370,7 @@ TEST(LoadingPass, DisplayPassEndsWithTheWindowReady) {
 TEST(LoadingPass, ReadingNoteTellsOfReplacedBytes) {
     struct Notes : LoadingObserver {
         Strings notes;
-        void ShowReadingNote(const QString& note) override { notes.push_back(note.toStdString()); }
+        void ReadingNoted(const QString& note) override { notes.push_back(note.toStdString()); }
     } seen;
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());

@@ -52,13 +52,13 @@ TEST(PdfParameterText, QuotesEveryPathSoSpacesPassIntact)
 
 class RecordingObserver : public LoadingObserver {
 public:
-    void ShowWaitWindow(const QString& text) override
+    void WorkStarted(const QString& text) override
     {
         waitTexts << text;
         waitOpen = true;
     }
-    void CloseWaitWindow() override { waitOpen = false; }
-    void SetMainWindowEnabled(bool enabled) override { windowEnabled = enabled; }
+    void WorkEnded() override { waitOpen = false; }
+    void InputAllowed(bool enabled) override { windowEnabled = enabled; }
 
     QStringList waitTexts;
     bool waitOpen = false;
