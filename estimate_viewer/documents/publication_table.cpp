@@ -383,8 +383,14 @@ template <typename Char, typename Out>
 void AppendPieces(Out& out, const PublicationTable& table, const PublicationTable::Row& row,
                   const std::vector<Piece>& pieces)
 {
-    Char buf[512];
+    Char buf[256];  // plain characters: no construction per call
     std::size_t n = 0;
+    const auto flush = [&out, &buf](std::size_t count) {
+        if constexpr (std::is_same_v<Char, char16_t>)
+            out.append(reinterpret_cast<const QChar*>(buf), qsizetype(count));
+        else
+            out.append(buf, count);
+    };
     for (const Piece& piece : pieces) {
         char digits[16];
         std::string_view text = piece.literal;
@@ -393,7 +399,7 @@ void AppendPieces(Out& out, const PublicationTable& table, const PublicationTabl
             text = std::string_view(digits, std::size_t(end - digits));
         }
         if (n + text.size() > sizeof buf / sizeof(Char)) {
-            out.append(buf, qsizetype(n));
+            flush(n);
             n = 0;
         }
         if (text.size() > sizeof buf / sizeof(Char)) {
@@ -404,7 +410,7 @@ void AppendPieces(Out& out, const PublicationTable& table, const PublicationTabl
         for (char c : text)
             buf[n++] = Char(static_cast<unsigned char>(c));
     }
-    out.append(buf, qsizetype(n));
+    flush(n);
 }
 
 }  // namespace
@@ -413,7 +419,7 @@ void PublicationTable::AppendFormulaText(QString& out, const Row& row, std::uint
                                          FormulaNotation notation) const
 {
     const Printout& p = *printouts_[formula];
-    AppendPieces<QChar>(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
+    AppendPieces<char16_t>(out, *this, row, notation == FormulaNotation::Dutch ? p.dutch : p.file);
 }
 
 void PublicationTable::AppendFormulaText(std::string& out, const Row& row, std::uint32_t formula,
