@@ -413,7 +413,7 @@ const PublicationTable::Row& ProjectWriters::ItemRow(const EstimateSession& sess
         AddHeadingRows(session);
     if (table_.RowCount() == 0 || table_.RowAt(table_.RowCount() - 1).number != row) {
         if (!options_.keepTable)
-            table_.ForgetRows();
+            table_.Clear();
         if (isTitle)
             AddTitleRow(session, data, row);
         else

@@ -122,11 +122,9 @@ public:
         std::size_t count_ = 0;
     };
 
-    // Empties the table; interned formulas stay.
+    // Empties the table; the interned formulas and the open end stay, so a
+    // pass that only streams its documents can keep one row at a time.
     void Clear();
-    // Drops every row but keeps the formulas and the open end: a pass that
-    // only streams its documents keeps one row at a time.
-    void ForgetRows() { Clear(); }
     // Room for this many rows, so a large table grows once.
     void Reserve(std::size_t rows);
 

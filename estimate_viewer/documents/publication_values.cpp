@@ -52,7 +52,36 @@ std::optional<CellValue> Operand(const CellValue& v, double& out)
     return Unknown();
 }
 
+CellValue Arithmetic(FormulaStep::Code code, double a, double b)
+{
+    switch (code) {
+    case FormulaStep::Multiply:
+        return NumberValue(a * b);
+    case FormulaStep::Divide:
+        return b == 0 ? ErrorValue(kDivisionError) : NumberValue(a / b);
+    case FormulaStep::Greater:
+        return NumberValue(a > b ? 1 : 0);
+    default:
+        return Unknown();
+    }
+}
+
 }  // namespace
+
+bool IsPlainDecimal(QStringView text)
+{
+    if (text.isEmpty() || text.size() >= 40)
+        return false;
+    const qsizetype start = text[0] == u'-' ? 1 : 0;
+    if (start == text.size() || text[start] == u'.' || text.back() == u'.')
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || c == u'.'))
+            return false;
+    }
+    return true;
+}
 
 bool IsBlankCellText(QStringView text)
 {
@@ -62,14 +91,10 @@ bool IsBlankCellText(QStringView text)
 std::optional<double> CellNumber(QStringView source)
 {
     // Most numbers of a file are plain "-123.45"; those are read directly.
-    char buf[32];
-    bool plain = source.size() > 0 && source.size() < qsizetype(sizeof buf);
-    for (qsizetype i = 0; plain && i < source.size(); ++i) {
-        const char16_t c = source[i].unicode();
-        plain = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-        buf[i] = char(c);
-    }
-    if (plain) {
+    if (IsPlainDecimal(source)) {
+        char buf[40];
+        for (qsizetype i = 0; i < source.size(); ++i)
+            buf[i] = char(source[i].unicode());
         double v = 0;
         const auto [end, ec] = std::from_chars(buf, buf + source.size(), v);
         if (ec == std::errc() && end == buf + source.size())
@@ -239,36 +264,21 @@ CellValue PublicationValues::Run(std::size_t rowIndex, const Formula& f, int dep
             stack[top++] = Slot{RangeSum(rowIndex, step), true};
             break;
         case FormulaStep::Multiply:
-        case FormulaStep::Divide: {
-            if (top < 2)
-                return Unknown();
-            const CellValue right = stack[--top].value;
-            const CellValue left = stack[--top].value;
-            double a = 0, b = 0;
-            if (const auto failed = Operand(left, a))
-                return *failed;
-            if (const auto failed = Operand(right, b))
-                return *failed;
-            if (step.code == FormulaStep::Divide && b == 0)
-                stack[top++] = Slot{ErrorValue(kDivisionError)};
-            else
-                stack[top++] = Slot{NumberValue(step.code == FormulaStep::Multiply ? a * b : a / b)};
-            break;
-        }
+        case FormulaStep::Divide:
         case FormulaStep::Greater: {
             if (top < 2)
                 return Unknown();
             const CellValue right = stack[--top].value;
             const CellValue left = stack[--top].value;
             // A text compared with a number: left to the spreadsheet program.
-            if (left.kind == CellValue::Text || right.kind == CellValue::Text)
+            if (step.code == FormulaStep::Greater && (left.kind == CellValue::Text || right.kind == CellValue::Text))
                 return Unknown();
             double a = 0, b = 0;
             if (const auto failed = Operand(left, a))
                 return *failed;
             if (const auto failed = Operand(right, b))
                 return *failed;
-            stack[top++] = Slot{NumberValue(a > b ? 1 : 0)};
+            stack[top++] = Slot{Arithmetic(step.code, a, b)};
             break;
         }
         case FormulaStep::Sum: {

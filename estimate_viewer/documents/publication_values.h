@@ -30,6 +30,9 @@ struct CellValue {
 // The number a number cell holds: the file's point decimal or decimal comma,
 // below 1e15 in magnitude. Nothing for a text that is not such a number.
 std::optional<double> CellNumber(QStringView source);
+// True for "-123.45" and the like: digits, at most a leading "-", a "."
+// neither first nor last, short enough to be a number of the file.
+bool IsPlainDecimal(QStringView text);
 // True for a text that shows as an empty cell ("" or " ").
 bool IsBlankCellText(QStringView text);
 

@@ -3,7 +3,6 @@
 #include "estimate_viewer/export/zip_writer.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 
 #include <string>
 
@@ -210,10 +209,7 @@ Sheet MakeSheet(const Comparison& comparison) {
 
 void WriteDifferenceWorkbook(const Comparison& comparison, const QString& path) {
     const Sheet sheet = MakeSheet(comparison);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
-    try {
-        ZipWriter zip(file);
+    const auto failure = SaveArchive(path, [&sheet](ZipWriter& zip) {
         zip.Add("[Content_Types].xml", ContentTypes());
         zip.Add("_rels/.rels", PackageRelationships());
         zip.Add("docProps/core.xml", CoreProperties());
@@ -221,12 +217,8 @@ void WriteDifferenceWorkbook(const Comparison& comparison, const QString& path) 
         zip.Add("xl/_rels/workbook.xml.rels", WorkbookRelationships());
         zip.Add("xl/styles.xml", Styles());
         zip.Add("xl/worksheets/sheet1.xml", sheet.Part());
-        zip.Finish();
-    } catch (const ZipWriteError& e) {
-        file.cancelWriting();
-        Fail(path, QString::fromUtf8(e.what()));
-    }
-    if (!file.commit()) Fail(path, file.errorString());
+    });
+    if (failure) Fail(path, *failure);
 }
 
 }  // namespace ramiqo

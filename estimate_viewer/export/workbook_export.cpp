@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -302,13 +301,7 @@ void AppendUtf8(std::string& out, QStringView text) {
 // A number of the file as the workbook stores it: the file's own digits
 // when they are plain, else the nearest double.
 void AppendCellNumber(std::string& out, QStringView source, double value) {
-    bool plain = !source.isEmpty() && source.size() < 40;
-    for (qsizetype i = 0; plain && i < source.size(); ++i) {
-        const char16_t c = source[i].unicode();
-        plain = (c >= u'0' && c <= u'9') || (c == u'.' && i > 0 && i + 1 < source.size()) || (c == u'-' && i == 0);
-    }
-    if (plain && source[0] == u'-' && (source.size() < 2 || source[1] == u'.')) plain = false;
-    if (!plain) {
+    if (!IsPlainDecimal(source)) {
         AppendNumber(out, value);
         return;
     }
@@ -500,11 +493,8 @@ void WriteProjectWorkbook(const PublicationTable& table, const QString& path, co
     std::optional<PublicationValues> values;
     if (options.cacheResults) values.emplace(table);
 
-    // Written beside the target and moved over it only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) Fail(path, file.errorString());
-    try {
-        ZipWriter zip(file);
+    const SheetPart part(table, values ? &*values : nullptr);
+    const auto failure = SaveArchive(path, [&part](ZipWriter& zip) {
         zip.Add("[Content_Types].xml", ContentTypesPart());
         zip.Add("_rels/.rels", PackageRelationshipsPart());
         zip.Add("docProps/app.xml", AppPropertiesPart());
@@ -512,15 +502,10 @@ void WriteProjectWorkbook(const PublicationTable& table, const QString& path, co
         zip.Add("xl/workbook.xml", WorkbookPart());
         zip.Add("xl/_rels/workbook.xml.rels", WorkbookRelationshipsPart());
         zip.Add("xl/styles.xml", StylesPart());
-        const SheetPart part(table, values ? &*values : nullptr);
         zip.Add("xl/worksheets/sheet1.xml", part.Pieces(),
                 [&part](std::size_t piece, std::string& out) { part.Produce(piece, out); });
-        zip.Finish();
-    } catch (const ZipWriteError& e) {
-        file.cancelWriting();
-        Fail(path, QString::fromUtf8(e.what()));
-    }
-    if (!file.commit()) Fail(path, file.errorString());
+    });
+    if (failure) Fail(path, *failure);
 }
 
 }  // namespace ramiqo

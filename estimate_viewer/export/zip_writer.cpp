@@ -1,5 +1,7 @@
 #include "estimate_viewer/export/zip_writer.h"
 
+#include <QSaveFile>
+
 #include <QDateTime>
 
 #include <zlib.h>
@@ -205,5 +207,20 @@ void ZipWriter::Write(const char* data, std::size_t size) {
 }
 
 std::uint64_t ZipWriter::Position() const { return std::uint64_t(device_.pos()); }
+
+std::optional<QString> SaveArchive(const QString& path, const std::function<void(ZipWriter&)>& fill) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    try {
+        ZipWriter zip(file);
+        fill(zip);
+        zip.Finish();
+    } catch (const ZipWriteError& e) {
+        file.cancelWriting();
+        return QString::fromUtf8(e.what());
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
 
 }  // namespace ramiqo

@@ -6,10 +6,12 @@
 // compressor would take, with only a few pieces in memory at any moment.
 
 #include <QIODevice>
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -65,5 +67,10 @@ private:
     std::vector<Entry> entries_;
     bool finished_ = false;
 };
+
+// Writes an archive to `path`: made beside it by `fill` and moved over it
+// only when complete, so a failure leaves an existing file as it was.
+// Nothing when it was written; otherwise why not, for the user.
+std::optional<QString> SaveArchive(const QString& path, const std::function<void(ZipWriter&)>& fill);
 
 }  // namespace ramiqo
