@@ -79,7 +79,7 @@ TEST(BuiltInNLSfB1, HiddenReserved90LendsItsChildrenTo9Dash)
     EXPECT_EQ(shown.node(ninety).children.size(), 53u);
     EXPECT_EQ(hidden.node(terrein).children.size(),
               shown.node(shown.FindCode(QStringLiteral("9-"))).children.size() + 53u);
-    EXPECT_EQ(hidden.node(hidden.FindCode(QStringLiteral("90.0"))).info.Code, QStringLiteral("90.0 "));
+    EXPECT_EQ(hidden.node(hidden.FindCode(QStringLiteral("90.0"))).entry.code, QStringLiteral("90.0 "));
 }
 
 // Every built-in table in its own shape under the loader's rules: nodes per
@@ -175,7 +175,7 @@ TEST(BuiltInNLSfB0, BeginsAsPublishedWithPaddedThreeDigitCodes)
     // The one text the source had damaged reads as published.
     const int creches = tree.FindCode(QStringLiteral("446"));
     ASSERT_GE(creches, 0);
-    EXPECT_EQ(tree.node(creches).info.Omschrijving, QStringLiteral("Weeshuizen, kinderdagverblijven (crèches)"));
+    EXPECT_EQ(tree.node(creches).entry.description, QStringLiteral("Weeshuizen, kinderdagverblijven (crèches)"));
 }
 
 TEST(InfoPages, EveryTableAndInfoHaveADutchPageOfTheirOwn)

@@ -77,7 +77,7 @@ protected:
 
     void Open(QString iniFile = {})
     {
-        form = std::make_unique<TForm1>(TForm1::Options{iniFile.isEmpty() ? IniPath() : iniFile, false});
+        form = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{iniFile.isEmpty() ? IniPath() : iniFile, false});
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -88,10 +88,10 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QComboBox* Chooser() const { return Control<QComboBox>("ComboBox1"); }
-    QString StatusMessage() const { return Control<QLabel>("StatusBar1Message")->text(); }
-    QPushButton* Clear() const { return Control<QPushButton>("Button1"); }
-    QPushButton* CopyButton() const { return Control<QPushButton>("Button3"); }
+    QComboBox* Chooser() const { return Control<QComboBox>("tableChooser"); }
+    QString StatusMessage() const { return Control<QLabel>("statusMessageLabel")->text(); }
+    QPushButton* Clear() const { return Control<QPushButton>("clearSelectionButton"); }
+    QPushButton* CopyButton() const { return Control<QPushButton>("copySelectionButton"); }
 
     QModelIndex IndexOf(const char* code) const
     {
@@ -116,7 +116,7 @@ protected:
     QStringList askedUpdate;
     bool updateAvailable = false;
     common::DialogRecorder dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ClassificationWindow> form;
 };
 
 TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
@@ -129,13 +129,13 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     EXPECT_EQ(Chooser()->itemText(6), QStringLiteral("Stabu2            - Werksoorten"));
     EXPECT_EQ(Clear()->text(), QStringLiteral("Selectie wissen"));
     EXPECT_EQ(CopyButton()->text(), QStringLiteral("Kopiëren selectie"));
-    EXPECT_EQ(Control<QLabel>("Label1")->text(), QStringLiteral("Toon gereserveerde coderingen"));
-    EXPECT_EQ(Control<QCheckBox>("CheckBox2")->text(), QStringLiteral("Alles in hoofdletters"));
-    EXPECT_EQ(Control<QCheckBox>("CheckBox3")->text(), QStringLiteral("Ibis formaat"));
+    EXPECT_EQ(Control<QLabel>("showReservedLabel")->text(), QStringLiteral("Toon gereserveerde coderingen"));
+    EXPECT_EQ(Control<QCheckBox>("upperCaseCheck")->text(), QStringLiteral("Alles in hoofdletters"));
+    EXPECT_EQ(Control<QCheckBox>("ibisLayoutCheck")->text(), QStringLiteral("Ibis formaat"));
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_EQ(form->model().tree().size(), 0);
-    EXPECT_TRUE(Control<QLabel>("StatusBar1Panel")->text().contains(QStringLiteral("    versie ")));
+    EXPECT_TRUE(Control<QLabel>("creditLabel")->text().contains(QStringLiteral("    versie ")));
 
     // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
     form->resize(1000, 500);
@@ -143,8 +143,8 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     EXPECT_EQ(form->width(), 1280);
     EXPECT_LE(form->height(), 720);
     EXPECT_GE(form->height(), 500);
-    EXPECT_EQ(Control<QPushButton>("Button4")->x(), form->width() - 80);
-    EXPECT_EQ(Control<QWidget>("Panel1")->height(), 41);
+    EXPECT_EQ(Control<QPushButton>("infoButton")->x(), form->width() - 80);
+    EXPECT_EQ(Control<QWidget>("chooserBar")->height(), 41);
 }
 
 TEST_F(Window, ClickingAChildChecksItsParentAndCopiesBoth)
@@ -172,7 +172,7 @@ TEST_F(Window, SpaceBarTogglesTheSelectedEntryIbisLayoutCopies)
     Open();
     ChooseNLSfB0();
     form->tree()->expandAll();
-    Control<QCheckBox>("CheckBox3")->setChecked(true);
+    Control<QCheckBox>("ibisLayoutCheck")->setChecked(true);
     form->tree()->setFocus();
     form->tree()->setCurrentIndex(IndexOf("032"));
     QTest::keyClick(form->tree(), Qt::Key_Space);
@@ -204,9 +204,9 @@ TEST_F(Window, ClearingUnchecksAllAndNothingCheckedCopiesNothing)
     // A reload drops the marks, so nothing is left to copy or clear.
     ClickCheckBox("04");
     EXPECT_TRUE(CopyButton()->isEnabled());
-    Control<QCheckBox>("CheckBox2")->setChecked(true);
+    Control<QCheckBox>("upperCaseCheck")->setChecked(true);
     EXPECT_FALSE(form->model().tree().AnyChecked());
-    EXPECT_EQ(form->model().tree().node(0).info.Omschrijving, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
+    EXPECT_EQ(form->model().tree().node(0).entry.description, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_FALSE(Clear()->isEnabled());
     CopyButton()->click();
@@ -218,7 +218,7 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
     Open();
     ChooseNLSfB0();
     form->tree()->expandAll();
-    auto* kopieer = Control<QAction>("Kopieer1");
+    auto* kopieer = Control<QAction>("copyEntryAction");
     ASSERT_NE(kopieer, nullptr);
     EXPECT_EQ(kopieer->text(), QStringLiteral("Kopieer"));
 
@@ -228,7 +228,7 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
     form->tree()->setCurrentIndex(IndexOf("031"));
     const QRect other = form->tree()->visualRect(IndexOf("04"));
     QTest::mouseClick(form->tree()->viewport(), Qt::RightButton, {}, other.center());
-    Control<QMenu>("PopupMenu1")->close();
+    Control<QMenu>("treeMenu")->close();
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("031 \tStreken\r\n"));
     EXPECT_FALSE(form->model().tree().AnyChecked());
@@ -269,12 +269,12 @@ TEST_F(Window, StarAndMinusOrTheMenuExpandAndCollapseEverything)
     for (const char* code : {"1a", "1a.11", "1a.11.10", "1b"})
         EXPECT_FALSE(tree->isExpanded(IndexOf(code))) << code;
 
-    Control<QAction>("AllesUitklappen")->trigger();
+    Control<QAction>("expandAllAction")->trigger();
     EXPECT_TRUE(tree->isExpanded(IndexOf("1a.11.10")));
-    Control<QAction>("AllesInklappen")->trigger();
+    Control<QAction>("collapseAllAction")->trigger();
     EXPECT_FALSE(tree->isExpanded(IndexOf("1a")));
-    EXPECT_EQ(Control<QAction>("AllesUitklappen")->text(), QStringLiteral("Alles uitklappen"));
-    EXPECT_EQ(Control<QAction>("AllesInklappen")->text(), QStringLiteral("Alles inklappen"));
+    EXPECT_EQ(Control<QAction>("expandAllAction")->text(), QStringLiteral("Alles uitklappen"));
+    EXPECT_EQ(Control<QAction>("collapseAllAction")->text(), QStringLiteral("Alles inklappen"));
 }
 
 TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
@@ -284,7 +284,7 @@ TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
     QTreeView* tree = form->tree();
     tree->expand(IndexOf("04"));
     ClickCheckBox("04");
-    auto* search = Control<QLineEdit>("Edit1");
+    auto* search = Control<QLineEdit>("searchEdit");
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Zoeken"));
 
     QTest::keyClicks(search, QStringLiteral("STREK"));
@@ -314,7 +314,7 @@ TEST_F(Window, SearchStaysOverAnotherTable)
 {
     Open();
     ChooseNLSfB0();
-    Control<QLineEdit>("Edit1")->setText(QStringLiteral("gewesten"));
+    Control<QLineEdit>("searchEdit")->setText(QStringLiteral("gewesten"));
     Chooser()->setCurrentIndex(2);
     const ClassTree& tree = form->model().tree();
     ASSERT_GT(tree.size(), 900);
@@ -335,7 +335,7 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     Chooser()->setCurrentIndex(7);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(form->showsMissingTable());
-    const QString text = Control<QLabel>("MissingTableText")->text();
+    const QString text = Control<QLabel>("missingTableText")->text();
     EXPECT_TRUE(text.contains(QStringLiteral("\"NEN2699.txt\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("data/Tesloka/tabellen")))) << text.toStdString();
     EXPECT_EQ(form->model().tree().size(), 0);
@@ -343,14 +343,14 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     EXPECT_FALSE(Clear()->isEnabled());
 
     // Toggling an option asks nothing either.
-    Control<QCheckBox>("CheckBox2")->setChecked(true);
+    Control<QCheckBox>("upperCaseCheck")->setChecked(true);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    const QString infoBefore = form->infoUrl();
+    const QString infoBefore = form->infoAddress();
     Chooser()->setCurrentIndex(0);
     EXPECT_FALSE(form->showsMissingTable());
     EXPECT_EQ(form->model().tree().size(), 0);
-    EXPECT_EQ(form->infoUrl(), infoBefore);
+    EXPECT_EQ(form->infoAddress(), infoBefore);
 }
 
 TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
@@ -358,7 +358,7 @@ TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("data/Tesloka/tabellen"))).removeRecursively());
     Open();
     Chooser()->setCurrentIndex(6);
-    auto* button = Control<QPushButton>("OpenTablesFolder");
+    auto* button = Control<QPushButton>("openTablesFolderButton");
     EXPECT_EQ(button->text(), QStringLiteral("Map openen"));
     button->click();
     const QString folder = dir.filePath(QStringLiteral("data/Tesloka/tabellen"));
@@ -372,8 +372,8 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
     Open();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(form->showsMissingTable());
-    EXPECT_TRUE(Control<QLabel>("MissingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
+    EXPECT_TRUE(Control<QLabel>("missingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
 
     // The table dropped in its folder shows once the window is chosen again.
     Write(dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")),
@@ -382,7 +382,7 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
     Chooser()->setCurrentIndex(6);
     EXPECT_FALSE(form->showsMissingTable());
     EXPECT_EQ(form->model().tree().size(), 2);
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(),
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(),
               QStringLiteral("Stabu2 - Werksoorten: ") + dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")));
 }
 
@@ -407,10 +407,10 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
     QFile::remove(userTables + QStringLiteral("/NLSfB0.txt"));
     Open();
     for (const bool ibis : {false, true}) {
-        Control<QCheckBox>("CheckBox3")->setChecked(ibis);
+        Control<QCheckBox>("ibisLayoutCheck")->setChecked(ibis);
         Chooser()->setCurrentIndex(0);
         Chooser()->setCurrentIndex(c.choice);
-        EXPECT_TRUE(Control<QLabel>("StatusBar1Table")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
+        EXPECT_TRUE(Control<QLabel>("tableOriginLabel")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
         form->tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
         CopyButton()->click();
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(ibis ? c.ibis : c.normal)) << "ibis " << ibis;
@@ -422,7 +422,7 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(c.choice);
     EXPECT_EQ(form->model().tree().size(), 1);
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,32 +472,32 @@ TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
     Open();
     const QUrl downloads(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/downloads"));
     const QUrl notes(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/Tesloka_releasenotes.html"));
-    EXPECT_FALSE(form->WVBrowser1NavigationStarting(downloads));
-    EXPECT_TRUE(form->WVBrowser1NavigationStarting(notes));
+    EXPECT_FALSE(form->AcceptPanelNavigation(downloads));
+    EXPECT_TRUE(form->AcceptPanelNavigation(notes));
     EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{downloads});
 
     // Every navigation first takes the page of the chosen table, without showing it.
     ChooseNLSfB0();
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
-    Control<QPushButton>("Button4")->click();
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
-    form->WVBrowser1NavigationStarting(notes);
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    Control<QPushButton>("infoButton")->click();
+    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
+    form->AcceptPanelNavigation(notes);
+    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
 }
 
 // The vendor's site never answers here: the panel shows our own page of the
 // chosen table, and of "Info", and keeps them in the panel.
 TEST_F(Window, PanelShowsOurOwnPagesWhileTheSiteDoesNotAnswer)
 {
-    form = std::make_unique<TForm1>(TForm1::Options{IniPath(), true});
+    form = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{IniPath(), true});
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     Chooser()->setCurrentIndex(6);
     EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
-    EXPECT_TRUE(form->WVBrowser1NavigationStarting(QUrl(form->panelPage())));
-    Control<QPushButton>("Button4")->click();
+    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
+    EXPECT_TRUE(form->AcceptPanelNavigation(QUrl(form->panelPage())));
+    Control<QPushButton>("infoButton")->click();
     EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     QTest::qWait(300);
     EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
@@ -510,14 +510,14 @@ TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
              "#>S = Ja\r\n#>U = Nee\r\n#>B = Ja\r\n");
     Open();
     EXPECT_EQ(Chooser()->currentIndex(), 1);
-    EXPECT_TRUE(Control<QCheckBox>("CheckBox1")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>("CheckBox2")->isChecked());
-    EXPECT_TRUE(Control<QCheckBox>("CheckBox3")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("showReservedCheck")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>("upperCaseCheck")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("ibisLayoutCheck")->isChecked());
     EXPECT_EQ(form->size(), QSize(1400, 820));
     EXPECT_GE(form->model().tree().FindCode(QStringLiteral("00")), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    Control<QCheckBox>("CheckBox1")->setChecked(false);
+    Control<QCheckBox>("showReservedCheck")->setChecked(false);
     EXPECT_EQ(form->model().tree().FindCode(QStringLiteral("00")), -1);
     EXPECT_TRUE(form->close());
     QFile ini(IniPath());
