@@ -1,6 +1,6 @@
 #pragma once
-// ClassificationWindow, the one window of Tesloka: the chooser bar, the check tree of the
-// chosen table, the information panel and the status bar.
+// ClassificationWindow, the one window of Tesloka: the chooser bar, the check
+// tree of the chosen table, the information panel and the status bar.
 
 #include "class_tree_model.h"
 #include "tesloka_settings.h"
@@ -57,9 +57,9 @@ public:
     explicit ClassificationWindow(Options options);
     ~ClassificationWindow() override;
 
-    const ClassTreeModel& model() const { return *model_; }
+    // The vendor's page for what the window shows: the general one, or the
+    // chosen table's.
     QString infoAddress() const { return infoAddress_; }
-    QTreeView* tree() const { return classTree_; }
     // The page the information panel was last sent to (empty without a panel).
     QString panelPage() const { return panelPage_; }
     // True while the tree area explains a table that was found nowhere.

@@ -88,6 +88,9 @@ protected:
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
+    QTreeView* Tree() const { return Control<QTreeView>("classTree"); }
+    // The tree's entries and marks, read through the view that shows them.
+    const ClassTreeModel& Model() const { return *qobject_cast<const ClassTreeModel*>(Tree()->model()); }
     QComboBox* Chooser() const { return Control<QComboBox>("tableChooser"); }
     QString StatusMessage() const { return Control<QLabel>("statusMessageLabel")->text(); }
     QPushButton* Clear() const { return Control<QPushButton>("clearSelectionButton"); }
@@ -95,15 +98,15 @@ protected:
 
     QModelIndex IndexOf(const char* code) const
     {
-        const int node = form->model().tree().FindCode(QString::fromLatin1(code));
+        const int node = Model().tree().FindCode(QString::fromLatin1(code));
         EXPECT_GE(node, 0) << code;
-        return const_cast<ClassTreeModel&>(form->model()).IndexOf(node);
+        return Model().IndexOf(node);
     }
     bool Checked(const char* code) const { return IndexOf(code).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     // Clicks the check box in front of an entry, as the user does.
     void ClickCheckBox(const char* code) const
     {
-        QTreeView* tree = form->tree();
+        QTreeView* tree = Tree();
         const QModelIndex index = IndexOf(code);
         tree->scrollTo(index);
         const QRect rect = tree->visualRect(index);
@@ -134,7 +137,7 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     EXPECT_EQ(Control<QCheckBox>("ibisLayoutCheck")->text(), QStringLiteral("Ibis formaat"));
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_TRUE(Control<QLabel>("creditLabel")->text().contains(QStringLiteral("    versie ")));
 
     // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
@@ -151,7 +154,7 @@ TEST_F(Window, ClickingAChildChecksItsParentAndCopiesBoth)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     EXPECT_TRUE(Checked("031"));
     EXPECT_TRUE(Checked("03"));
@@ -171,18 +174,18 @@ TEST_F(Window, SpaceBarTogglesTheSelectedEntryIbisLayoutCopies)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     Control<QCheckBox>("ibisLayoutCheck")->setChecked(true);
-    form->tree()->setFocus();
-    form->tree()->setCurrentIndex(IndexOf("032"));
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(IndexOf("032"));
+    QTest::keyClick(Tree(), Qt::Key_Space);
     EXPECT_TRUE(Checked("032"));
     EXPECT_TRUE(Checked("03"));
     EXPECT_TRUE(CopyButton()->isEnabled());
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    QTest::keyClick(Tree(), Qt::Key_Space);
     EXPECT_FALSE(Checked("03"));
     EXPECT_FALSE(CopyButton()->isEnabled());
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    QTest::keyClick(Tree(), Qt::Key_Space);
 
     QTest::mouseClick(CopyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(),
@@ -193,11 +196,11 @@ TEST_F(Window, ClearingUnchecksAllAndNothingCheckedCopiesNothing)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     ClickCheckBox("04");
     QTest::mouseClick(Clear(), Qt::LeftButton);
-    EXPECT_FALSE(form->model().tree().AnyChecked());
+    EXPECT_FALSE(Model().tree().AnyChecked());
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
 
@@ -205,8 +208,8 @@ TEST_F(Window, ClearingUnchecksAllAndNothingCheckedCopiesNothing)
     ClickCheckBox("04");
     EXPECT_TRUE(CopyButton()->isEnabled());
     Control<QCheckBox>("upperCaseCheck")->setChecked(true);
-    EXPECT_FALSE(form->model().tree().AnyChecked());
-    EXPECT_EQ(form->model().tree().node(0).entry.description, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
+    EXPECT_FALSE(Model().tree().AnyChecked());
+    EXPECT_EQ(Model().tree().node(0).entry.description, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_FALSE(Clear()->isEnabled());
     CopyButton()->click();
@@ -217,7 +220,7 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     auto* kopieer = Control<QAction>("copyEntryAction");
     ASSERT_NE(kopieer, nullptr);
     EXPECT_EQ(kopieer->text(), QStringLiteral("Kopieer"));
@@ -225,13 +228,13 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-    form->tree()->setCurrentIndex(IndexOf("031"));
-    const QRect other = form->tree()->visualRect(IndexOf("04"));
-    QTest::mouseClick(form->tree()->viewport(), Qt::RightButton, {}, other.center());
+    Tree()->setCurrentIndex(IndexOf("031"));
+    const QRect other = Tree()->visualRect(IndexOf("04"));
+    QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, other.center());
     Control<QMenu>("treeMenu")->close();
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("031 \tStreken\r\n"));
-    EXPECT_FALSE(form->model().tree().AnyChecked());
+    EXPECT_FALSE(Model().tree().AnyChecked());
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
 }
 
@@ -239,11 +242,11 @@ TEST_F(Window, CtrlCCopiesTheSelectedEntryAndEveryCopyIsCounted)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
-    form->tree()->setFocus();
-    form->tree()->setCurrentIndex(IndexOf("032"));
+    Tree()->expandAll();
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(IndexOf("032"));
     ClickCheckBox("031");
-    QTest::keyClick(form->tree(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("032 \tGewesten\r\n"));
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
     EXPECT_TRUE(Checked("031"));
@@ -259,7 +262,7 @@ TEST_F(Window, StarAndMinusOrTheMenuExpandAndCollapseEverything)
           "1a.11.10\tGrond\r\n1a.11.10.20-0\tOntgraven\r\n1b\tWATER\r\n1b.11\tSloten\r\n");
     Open();
     Chooser()->setCurrentIndex(7);
-    QTreeView* tree = form->tree();
+    QTreeView* tree = Tree();
     tree->setFocus();
     tree->setCurrentIndex(IndexOf("1b"));
     QTest::keyClick(tree, Qt::Key_Asterisk);
@@ -281,14 +284,14 @@ TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
 {
     Open();
     ChooseNLSfB0();
-    QTreeView* tree = form->tree();
+    QTreeView* tree = Tree();
     tree->expand(IndexOf("04"));
     ClickCheckBox("04");
     auto* search = Control<QLineEdit>("searchEdit");
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Zoeken"));
 
     QTest::keyClicks(search, QStringLiteral("STREK"));
-    EXPECT_EQ(form->model().rowCount(), 1);
+    EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_TRUE(tree->isExpanded(IndexOf("03")));
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 treffer"));
     ClickCheckBox("031");
@@ -296,7 +299,7 @@ TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
 
     QTest::keyClick(search, Qt::Key_Escape);
     EXPECT_TRUE(search->text().isEmpty());
-    EXPECT_EQ(form->model().rowCount(), 3);
+    EXPECT_EQ(Model().rowCount(), 3);
     EXPECT_TRUE(Checked("04"));
     EXPECT_TRUE(Checked("031"));
     // What was expanded before the search is expanded again, and only that.
@@ -316,21 +319,21 @@ TEST_F(Window, SearchStaysOverAnotherTable)
     ChooseNLSfB0();
     Control<QLineEdit>("searchEdit")->setText(QStringLiteral("gewesten"));
     Chooser()->setCurrentIndex(2);
-    const ClassTree& tree = form->model().tree();
+    const ClassTree& tree = Model().tree();
     ASSERT_GT(tree.size(), 900);
     // Only groups holding a hit are shown, each expanded.
-    for (int row = 0; row < form->model().rowCount(); ++row) {
-        const QModelIndex group = form->model().index(row, 0);
-        EXPECT_TRUE(form->tree()->isExpanded(group)) << group.data().toString().toStdString();
+    for (int row = 0; row < Model().rowCount(); ++row) {
+        const QModelIndex group = Model().index(row, 0);
+        EXPECT_TRUE(Tree()->isExpanded(group)) << group.data().toString().toStdString();
     }
-    EXPECT_LT(form->model().rowCount(), 10);
+    EXPECT_LT(Model().rowCount(), 10);
 }
 
 TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     Chooser()->setCurrentIndex(7);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -338,7 +341,7 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     const QString text = Control<QLabel>("missingTableText")->text();
     EXPECT_TRUE(text.contains(QStringLiteral("\"NEN2699.txt\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("data/Tesloka/tabellen")))) << text.toStdString();
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_FALSE(Clear()->isEnabled());
 
@@ -349,7 +352,7 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     const QString infoBefore = form->infoAddress();
     Chooser()->setCurrentIndex(0);
     EXPECT_FALSE(form->showsMissingTable());
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_EQ(form->infoAddress(), infoBefore);
 }
 
@@ -381,7 +384,7 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(6);
     EXPECT_FALSE(form->showsMissingTable());
-    EXPECT_EQ(form->model().tree().size(), 2);
+    EXPECT_EQ(Model().tree().size(), 2);
     EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(),
               QStringLiteral("Stabu2 - Werksoorten: ") + dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")));
 }
@@ -411,7 +414,7 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
         Chooser()->setCurrentIndex(0);
         Chooser()->setCurrentIndex(c.choice);
         EXPECT_TRUE(Control<QLabel>("tableOriginLabel")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
-        form->tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
+        Tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
         CopyButton()->click();
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(ibis ? c.ibis : c.normal)) << "ibis " << ibis;
     }
@@ -421,7 +424,7 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
     Write(userFile, "Class-codenotatie\ttekst_NL-SfB\r\n\tNieuwe editie\r\nZ\tNIEUW\r\n");
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(c.choice);
-    EXPECT_EQ(form->model().tree().size(), 1);
+    EXPECT_EQ(Model().tree().size(), 1);
     EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
 }
 
@@ -514,11 +517,11 @@ TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
     EXPECT_FALSE(Control<QCheckBox>("upperCaseCheck")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>("ibisLayoutCheck")->isChecked());
     EXPECT_EQ(form->size(), QSize(1400, 820));
-    EXPECT_GE(form->model().tree().FindCode(QStringLiteral("00")), 0);
+    EXPECT_GE(Model().tree().FindCode(QStringLiteral("00")), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 
     Control<QCheckBox>("showReservedCheck")->setChecked(false);
-    EXPECT_EQ(form->model().tree().FindCode(QStringLiteral("00")), -1);
+    EXPECT_EQ(Model().tree().FindCode(QStringLiteral("00")), -1);
     EXPECT_TRUE(form->close());
     QFile ini(IniPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -536,7 +539,7 @@ TEST_F(Window, ChooserIndexOutOfRangeLoadsNothing)
     WriteIni("#>D = 1920\r\n#>I = 9\r\n#>S = Ja\r\n");
     Open();
     EXPECT_EQ(Chooser()->currentIndex(), -1);
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
