@@ -178,7 +178,7 @@ ClassificationWindow::ClassificationWindow(Options options) : options_(std::move
         const QSignalBlocker block(tableChooser_);
         tableChooser_->setCurrentIndex(0);
     }
-    settingsFile_ = options_.iniFile.isEmpty() ? SettingsFilePath() : options_.iniFile;
+    settingsFile_ = options_.settingsFile.isEmpty() ? SettingsFilePath() : options_.settingsFile;
     RestoreSettings();
     // The defaults (800 high) and a file from a taller screen of the same width
     // would put the status bar below a 768-pixel screen.
@@ -195,7 +195,7 @@ ClassificationWindow::ClassificationWindow(Options options) : options_(std::move
     clearSelectionButton_->setEnabled(false);
     copySelectionButton_->setEnabled(false);
 
-    if (options_.browser)
+    if (options_.infoPanel)
         BuildInfoView();
 }
 

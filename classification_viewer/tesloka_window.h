@@ -49,8 +49,8 @@ class ClassificationWindow : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        QString iniFile;      // empty: Tesloka.ini in the user's configuration folder
-        bool browser = true;  // the information panel (tests go without)
+        QString settingsFile;  // empty: Tesloka.ini in the user's configuration folder
+        bool infoPanel = true; // the browser beside the tree (tests go without)
     };
 
     ClassificationWindow();

@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        window.reset();
         common::SetUpdateCheckHandler({});
         common::SetDesktopWidthForTesting(std::nullopt);
         qputenv("XDG_DATA_HOME", savedDataHome);
@@ -75,16 +75,16 @@ protected:
     QString IniPath() const { return dir.filePath(QStringLiteral("Tesloka.ini")); }
     void WriteIni(const QByteArray& bytes) const { Write(IniPath(), bytes); }
 
-    void Open(QString iniFile = {})
+    void Open(QString settingsFile = {})
     {
-        form = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{iniFile.isEmpty() ? IniPath() : iniFile, false});
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        window = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{settingsFile.isEmpty() ? IniPath() : settingsFile, false});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     template <typename T>
     T* Control(const char* name) const
     {
-        auto* control = form->findChild<T*>(QString::fromLatin1(name));
+        auto* control = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
@@ -119,13 +119,13 @@ protected:
     QStringList askedUpdate;
     bool updateAvailable = false;
     common::DialogRecorder dialogs;
-    std::unique_ptr<ClassificationWindow> form;
+    std::unique_ptr<ClassificationWindow> window;
 };
 
 TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
 {
     Open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tesloka voor\u00A0de\u00A0bouw"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tesloka voor\u00A0de\u00A0bouw"));
     ASSERT_EQ(Chooser()->count(), 8);
     EXPECT_EQ(Chooser()->currentIndex(), 0);
     EXPECT_EQ(Chooser()->itemText(0), QStringLiteral("Selecteer een classificatie"));
@@ -141,12 +141,12 @@ TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
     EXPECT_TRUE(Control<QLabel>("creditLabel")->text().contains(QStringLiteral("    versie ")));
 
     // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
-    form->resize(1000, 500);
+    window->resize(1000, 500);
     QApplication::processEvents();
-    EXPECT_EQ(form->width(), 1280);
-    EXPECT_LE(form->height(), 720);
-    EXPECT_GE(form->height(), 500);
-    EXPECT_EQ(Control<QPushButton>("infoButton")->x(), form->width() - 80);
+    EXPECT_EQ(window->width(), 1280);
+    EXPECT_LE(window->height(), 720);
+    EXPECT_GE(window->height(), 500);
+    EXPECT_EQ(Control<QPushButton>("infoButton")->x(), window->width() - 80);
     EXPECT_EQ(Control<QWidget>("chooserBar")->height(), 41);
 }
 
@@ -337,7 +337,7 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     ClickCheckBox("031");
     Chooser()->setCurrentIndex(7);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(form->showsMissingTable());
+    EXPECT_TRUE(window->showsMissingTable());
     const QString text = Control<QLabel>("missingTableText")->text();
     EXPECT_TRUE(text.contains(QStringLiteral("\"NEN2699.txt\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("data/Tesloka/tabellen")))) << text.toStdString();
@@ -349,11 +349,11 @@ TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
     Control<QCheckBox>("upperCaseCheck")->setChecked(true);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    const QString infoBefore = form->infoAddress();
+    const QString infoBefore = window->infoAddress();
     Chooser()->setCurrentIndex(0);
-    EXPECT_FALSE(form->showsMissingTable());
+    EXPECT_FALSE(window->showsMissingTable());
     EXPECT_EQ(Model().tree().size(), 0);
-    EXPECT_EQ(form->infoAddress(), infoBefore);
+    EXPECT_EQ(window->infoAddress(), infoBefore);
 }
 
 TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
@@ -374,7 +374,7 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
     WriteIni("#>D = 1920\r\n#>I = 6\r\n");
     Open();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(form->showsMissingTable());
+    EXPECT_TRUE(window->showsMissingTable());
     EXPECT_TRUE(Control<QLabel>("missingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
     EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
 
@@ -383,7 +383,7 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
           "Class-codenotatie\ttekst_Stabu2\r\n\tWerksoorten\r\n00\tALGEMEEN\r\n00.01\tbegrippen\r\n");
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(6);
-    EXPECT_FALSE(form->showsMissingTable());
+    EXPECT_FALSE(window->showsMissingTable());
     EXPECT_EQ(Model().tree().size(), 2);
     EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(),
               QStringLiteral("Stabu2 - Werksoorten: ") + dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")));
@@ -475,35 +475,35 @@ TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
     Open();
     const QUrl downloads(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/downloads"));
     const QUrl notes(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/Tesloka_releasenotes.html"));
-    EXPECT_FALSE(form->AcceptPanelNavigation(downloads));
-    EXPECT_TRUE(form->AcceptPanelNavigation(notes));
+    EXPECT_FALSE(window->AcceptPanelNavigation(downloads));
+    EXPECT_TRUE(window->AcceptPanelNavigation(notes));
     EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{downloads});
 
     // Every navigation first takes the page of the chosen table, without showing it.
     ChooseNLSfB0();
-    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
     Control<QPushButton>("infoButton")->click();
-    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
-    form->AcceptPanelNavigation(notes);
-    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
+    window->AcceptPanelNavigation(notes);
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
 }
 
 // The vendor's site never answers here: the panel shows our own page of the
 // chosen table, and of "Info", and keeps them in the panel.
 TEST_F(Window, PanelShowsOurOwnPagesWhileTheSiteDoesNotAnswer)
 {
-    form = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{IniPath(), true});
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    window = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{IniPath(), true});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     Chooser()->setCurrentIndex(6);
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
-    EXPECT_TRUE(form->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
-    EXPECT_TRUE(form->AcceptPanelNavigation(QUrl(form->panelPage())));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
+    EXPECT_TRUE(window->AcceptPanelNavigation(QUrl(window->panelPage())));
     Control<QPushButton>("infoButton")->click();
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     QTest::qWait(300);
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     EXPECT_TRUE(dialogs.openedUrls.empty());
 }
 
@@ -516,13 +516,13 @@ TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
     EXPECT_TRUE(Control<QCheckBox>("showReservedCheck")->isChecked());
     EXPECT_FALSE(Control<QCheckBox>("upperCaseCheck")->isChecked());
     EXPECT_TRUE(Control<QCheckBox>("ibisLayoutCheck")->isChecked());
-    EXPECT_EQ(form->size(), QSize(1400, 820));
+    EXPECT_EQ(window->size(), QSize(1400, 820));
     EXPECT_GE(Model().tree().FindCode(QStringLiteral("00")), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 
     Control<QCheckBox>("showReservedCheck")->setChecked(false);
     EXPECT_EQ(Model().tree().FindCode(QStringLiteral("00")), -1);
-    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(window->close());
     QFile ini(IniPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = ini.readAll().split('\n');
@@ -546,8 +546,8 @@ TEST_F(Window, ChooserIndexOutOfRangeLoadsNothing)
 TEST_F(Window, ClosesEvenWhenTheSettingsCannotBeWritten)
 {
     Open(QStringLiteral("/proc/tesloka-none/Tesloka.ini"));
-    EXPECT_TRUE(form->close());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
 }
 
 struct OfferCase {
@@ -571,7 +571,7 @@ TEST_P(UpdateOffer, AskedOnceASecondAfterShowingDoorgaanCloses)
 
     EXPECT_EQ(askedUpdate, QStringList{QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/download/Tesloka_update.INF")});
     EXPECT_EQ(dialogs.messages.size(), c.available ? 1u : 0u);
-    EXPECT_EQ(form->isVisible(), !c.closes);
+    EXPECT_EQ(window->isVisible(), !c.closes);
     EXPECT_EQ(QFile::exists(IniPath()), c.closes);
     EXPECT_EQ(dialogs.openedUrls.size(), c.closes ? 1u : 0u);
 }
