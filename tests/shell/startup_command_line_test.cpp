@@ -100,10 +100,10 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TCommandLine r = ReadCommandLine(c.parameters);
-        EXPECT_EQ(r.ExternUser, c.externUser);
-        EXPECT_EQ(r.DovUser, c.dovUser);
-        EXPECT_EQ(r.StartFile, c.startFile);
+        const CommandLine r = ReadCommandLine(c.parameters);
+        EXPECT_EQ(r.externalCaller, c.externUser);
+        EXPECT_EQ(r.commentLayout, c.dovUser);
+        EXPECT_EQ(r.startFile, c.startFile);
     }
 }
 
