@@ -255,8 +255,10 @@ QString QuantityShown(QStringView exact)
     return text;
 }
 
-// A title total as the pass has it (regional grouped form), for a document
-// that shows values (`pdf`) or for a spreadsheet-bound table.
+// A title total as the pass has it (regional grouped form, "1.234,50"), for a
+// document that shows values (`pdf`) or for a spreadsheet-bound table. For the
+// table the grouping goes first: replacing its points as NumberShown does
+// would give "1,234,50", which no spreadsheet reads as a number.
 QString RegionalTotalShown(QStringView total, const RegionalSettings& rs, bool pdf)
 {
     if (pdf)
