@@ -78,8 +78,8 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
     struct Case {
         const char* name;
         QStringList parameters;
-        bool externUser;
-        bool dovUser;
+        bool externalCaller;
+        bool commentLayout;
         QString startFile;
     };
     const QString missing = dir.filePath("weg.xml");
@@ -101,8 +101,8 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CommandLine r = ReadCommandLine(c.parameters);
-        EXPECT_EQ(r.externalCaller, c.externUser);
-        EXPECT_EQ(r.commentLayout, c.dovUser);
+        EXPECT_EQ(r.externalCaller, c.externalCaller);
+        EXPECT_EQ(r.commentLayout, c.commentLayout);
         EXPECT_EQ(r.startFile, c.startFile);
     }
 }

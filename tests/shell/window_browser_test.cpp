@@ -105,7 +105,7 @@ TEST_F(BrowserTest, PanelsAreCreatedWithTheirOwnLinkRules)
         EXPECT_EQ(dialogs.openedUrls.empty(), c.stays);
     }
     w.close();
-    form.reset();  // pages go before their profile
+    window.reset();  // pages go before their profile
 }
 
 TEST_F(BrowserTest, LayoutFollowsTheWindowWidth)

@@ -107,7 +107,7 @@ TEST_F(DailyUseTest, CancelStopsEachLongWorkAndLeavesNoFileBehind)
         EXPECT_TRUE(w.centralWidget()->isEnabled());
         EXPECT_FALSE(w.Busy());
         EXPECT_TRUE(dialogs.openedUrls.empty());
-        form.reset();
+        window.reset();
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(DailyUseTest, EveryExportEndsWithAnAnswer)
             ASSERT_EQ(dialogs.messages[0].buttons.size(), 2u);
             EXPECT_EQ(dialogs.messages[0].buttons[0].caption, "Map openen");
         }
-        form.reset();
+        window.reset();
     }
 }
 

@@ -65,7 +65,7 @@ protected:
 
     void TearDown() override
     {
-        form.reset();
+        window.reset();
         common::SetUpdateCheckHandler(previousCheck);
     }
 
@@ -87,8 +87,8 @@ protected:
     MainWindow& Start(QStringList parameters = {})
     {
         env.parameters = std::move(parameters);
-        form = std::make_unique<MainWindow>(env);
-        return *form;
+        window = std::make_unique<MainWindow>(env);
+        return *window;
     }
 
     // A small estimate: two chapters, a nested paragraph, three lines.
@@ -109,7 +109,7 @@ protected:
     common::UpdateCheckHandler previousCheck;
     QTemporaryDir root;
     StartEnvironment env;
-    std::unique_ptr<MainWindow> form;
+    std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace testing_support

@@ -44,7 +44,7 @@ protected:
 
     void Select(int depthFirstRow)
     {
-        const QAbstractItemModel* m = Find<QTreeView>(*form, "lineTree")->model();
+        const QAbstractItemModel* m = Find<QTreeView>(*window, "lineTree")->model();
         QModelIndex i = m->index(0, 0);
         for (int n = 0; n < depthFirstRow; ++n) {
             if (m->rowCount(i) > 0) {
@@ -54,7 +54,7 @@ protected:
             while (i.isValid() && i.row() + 1 >= m->rowCount(i.parent())) i = i.parent();
             i = m->index(i.row() + 1, 0, i.parent());
         }
-        Find<QTreeView>(*form, "lineTree")->setCurrentIndex(i);
+        Find<QTreeView>(*window, "lineTree")->setCurrentIndex(i);
     }
 
     common::DialogRecorder dialogs;

@@ -86,13 +86,13 @@ protected:
         return w;
     }
 
-    QModelIndex LineIndex(int position) { return LineModel(*form).IndexOf(lines.at(position)); }
+    QModelIndex LineIndex(int position) { return LineModel(*window).IndexOf(lines.at(position)); }
     QModelIndex ChapterIndex(int position)
     {
-        return ChapterModel(*form).IndexOf(form->Session().ChapterTree().DepthFirst().at(position));
+        return ChapterModel(*window).IndexOf(window->Session().ChapterTree().DepthFirst().at(position));
     }
-    QString CurrentLineText() { return form->SelectedLine() ? form->SelectedLine()->Text() : QString(); }
-    void SelectLine(int position) { Find<QTreeView>(*form, "lineTree")->setCurrentIndex(LineIndex(position)); }
+    QString CurrentLineText() { return window->SelectedLine() ? window->SelectedLine()->Text() : QString(); }
+    void SelectLine(int position) { Find<QTreeView>(*window, "lineTree")->setCurrentIndex(LineIndex(position)); }
 
     static void Key(QWidget* widget, int key)
     {
@@ -122,8 +122,8 @@ protected:
     }
 
     // Rendering writes the detail page; removing it first shows whether a step rendered.
-    void ForgetPage() { QFile::remove(form->Files().detailFile); }
-    bool Rendered() const { return QFileInfo::exists(form->Files().detailFile); }
+    void ForgetPage() { QFile::remove(window->Files().detailFile); }
+    bool Rendered() const { return QFileInfo::exists(window->Files().detailFile); }
 
     std::vector<QString> MessageTexts() const
     {
