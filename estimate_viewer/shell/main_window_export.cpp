@@ -1,4 +1,4 @@
-// The two project exports of publishPdfButton_'s menu: "Export naar Excel" writes the
+// The two project exports in the menu of "Publiceren naar PDF": "Export naar Excel" writes the
 // workbook and opens it with the desktop's spreadsheet program, "Kopiëren
 // project" puts the project table on the clipboard.
 

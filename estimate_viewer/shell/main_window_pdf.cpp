@@ -1,4 +1,4 @@
-// "Publiceren naar PDF" (publishPdfButton_): the window's side of the publication; the work
+// "Publiceren naar PDF": the window's side of the publication; the work
 // itself is in documents/pdf_publication.
 
 #include "main_window.h"
