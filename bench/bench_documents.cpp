@@ -117,7 +117,7 @@ int main(int argc, char** argv)
         const double formula = Seconds(timer);
         const double formulaCpu = CpuSeconds() - cpu;
 
-        writers.Options().DoPdf = true;
+        writers.Options().forPdf = true;
         timer.start();
         cpu = CpuSeconds();
         session.RunPass(true, &writers);

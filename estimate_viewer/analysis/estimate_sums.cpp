@@ -164,11 +164,11 @@ CostFigures LineCosts(const CufNode& line) {
     return costs;
 }
 
-bool IsLabourResource(const stResourceLine& resource) {
+bool IsLabourResource(const ResourceLine& resource) {
     return resource.Value("KOSTENSOORT").trimmed().compare(QLatin1String("LOON"), Qt::CaseInsensitive) == 0;
 }
 
-Decimal ResourceAmount(const stResourceLine& resource) {
+Decimal ResourceAmount(const ResourceLine& resource) {
     // Absent stays absent (nullptr), so the quantity rule can tell it from an empty text.
     const auto utf8 = [&resource](std::string_view name) -> std::optional<std::string> {
         const QString* value = resource.Find(name);

@@ -48,8 +48,8 @@ CostFigures LineCosts(const CufNode& line);
 // rule on its HOEVEELHEID and HOEVEELHEID_FACTOR) x UUR_NORM x UUR_TARIEF for
 // KOSTENSOORT LOON, quantity x PRIJS otherwise, times PRIJS_FACTOR (missing
 // or 0: 1). Resource lines explain a price; they never count in a total.
-Decimal ResourceAmount(const stResourceLine& resource);
-bool IsLabourResource(const stResourceLine& resource);
+Decimal ResourceAmount(const ResourceLine& resource);
+bool IsLabourResource(const ResourceLine& resource);
 
 // One node of the walk, in the line tree's order.
 struct SummedNode {

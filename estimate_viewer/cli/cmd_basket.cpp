@@ -30,7 +30,7 @@ int RunBasket(const Arguments& args)
     const bool header = args.Flag(QStringLiteral("--header"));
     return PrintBasket(session->Settings(), [&](LineBasket& basket) {
         for (const TreeNode* node : chosen)
-            basket.CollectLine(node->Data(), header);
+            basket.CollectLine(node->KeptRecord(), header);
     });
 }
 

@@ -35,7 +35,7 @@ int RunBouwdeel(const Arguments& args)
 
     const bool header = args.Flag(QStringLiteral("--header"));
     return PrintBasket(session->Settings(), [&](LineBasket& basket) {
-        basket.WriteBuildingPart(node->Data(), page.partLines.lines, header);
+        basket.WriteBuildingPart(node->KeptRecord(), page.partLines.lines, header);
     });
 }
 

@@ -28,8 +28,8 @@ int RunProject(const Arguments& args)
     if (caller != QLatin1StringView("pdf") && caller != QLatin1StringView("excel") &&
         caller != QLatin1StringView("copy"))
         return UsageError(QStringLiteral("--for kent pdf, excel en copy, niet: %1").arg(caller));
-    options.DoPdf = caller == QLatin1StringView("pdf");
-    options.DovUser = args.Flag(QStringLiteral("--comments"));
+    options.forPdf = caller == QLatin1StringView("pdf");
+    options.commentLayout = args.Flag(QStringLiteral("--comments"));
 
     auto session = OpenEstimate(files.front(), args.Settings());
     if (!session)

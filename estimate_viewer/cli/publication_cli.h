@@ -16,7 +16,7 @@ inline constexpr int kExitElement = 3;
 
 inline int RefuseElement()
 {
-    Err(QString::fromUtf8(kElementinfostring) + QLatin1Char('\n'));
+    Err(QString::fromUtf8(kElementInfoText) + QLatin1Char('\n'));
     return kExitElement;
 }
 

@@ -94,29 +94,29 @@ QString FormatMoney(long double value, const RegionalSettings& rs) {
     return out;
 }
 
-QString MoneyShown(const QString& Bedrag, const RegionalSettings& rs) {
-    const auto value = ReadPointDecimal(Bedrag);
-    return value ? FormatMoney(*value, rs) : Bedrag;
+QString MoneyShown(const QString& amount, const RegionalSettings& rs) {
+    const auto value = ReadPointDecimal(amount);
+    return value ? FormatMoney(*value, rs) : amount;
 }
 
-QString NumberShown(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf) {
+QString NumberShown(const QString& amount, const RegionalSettings& rs, bool forPdf) {
     QString result;
-    if (DoPdf) {
-        const auto value = ReadPointDecimal(Bedrag);
-        result = value ? FormatGrouped(*value, 2, rs) : Bedrag;
+    if (forPdf) {
+        const auto value = ReadPointDecimal(amount);
+        result = value ? FormatGrouped(*value, 2, rs) : amount;
     } else {
-        result = Bedrag;
+        result = amount;
         result.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     if (result == QLatin1String("0,00") || result.isEmpty()) return QStringLiteral(" ");
     return result;
 }
 
-QString LineQuantityShown(const QString& Hoev1, const QString& Hoev2) {
+QString LineQuantityShown(const QString& quantity, const QString& factor) {
     // Spreadsheet cell: comma decimal and no grouping, like every other number
     // cell of the table; a grouped "1.234,50" would turn into "1,234,50".
     // Rounded from the exact product, so 324.425 gives "324,43".
-    const QString text = LineQuantity(Hoev1, Hoev2).Grouped(2, u",", u"");
+    const QString text = LineQuantity(quantity, factor).Grouped(2, u",", u"");
     if (text == QLatin1String("0,00") || text.isEmpty()) return QStringLiteral(" ");
     return text;
 }

@@ -79,12 +79,12 @@ const FieldMap& TitleFields() {
 
 }  // namespace
 
-ItemRecord ReadItemRecord(const CufNode& node, bool IsTitel, int Level,
+ItemRecord ReadItemRecord(const CufNode& node, bool isTitle, int Level,
                            const RegionalSettings& settings, bool* IsElement) {
     ItemRecord record;
-    record.IsTitel = IsTitel;
+    record.isTitle = isTitle;
     record.TITEL_NIVO = Level;
-    const FieldMap& fields = IsTitel ? TitleFields() : LineFields();
+    const FieldMap& fields = isTitle ? TitleFields() : LineFields();
     // One pass over the attributes, with the outcome of a lookup by name: the
     // first of a name wins, and an unprefixed one wins over a prefixed one.
     unsigned long long seen = 0;
@@ -104,9 +104,9 @@ ItemRecord ReadItemRecord(const CufNode& node, bool IsTitel, int Level,
             seen |= bit;
         }
         record.*(it->second.field) = QString::fromUtf8(a.value());
-        if (IsTitel && name == "DOORREKEN_HOEVEELHEID") carriedThrough = true;
+        if (isTitle && name == "DOORREKEN_HOEVEELHEID") carriedThrough = true;
     }
-    if (IsTitel) {
+    if (isTitle) {
         if (carriedThrough && IsElement) *IsElement = true;
         long double total = 0;
         for (const QString* cost : {&record.TITEL_LOONKOSTEN, &record.TITEL_MATERIAALKOSTEN, &record.TITEL_MATERIEELKOSTEN,
@@ -139,11 +139,11 @@ QString LineCaption(const QString& code, const QString& description) {
     return code.isEmpty() ? QString::fromLatin1(kLineWithoutDescription) : code;
 }
 
-std::unique_ptr<ItemRecord> GetArtikelData(const ItemRecord& record) {
+std::unique_ptr<ItemRecord> KeepRecord(const ItemRecord& record) {
     return std::make_unique<ItemRecord>(record);
 }
 
-const QString* stResourceLine::Find(std::string_view name) const {
+const QString* ResourceLine::Find(std::string_view name) const {
     const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
     for (const auto& [key, value] : attributes) {
         const qsizetype colon = key.lastIndexOf(QLatin1Char(':'));
@@ -152,17 +152,17 @@ const QString* stResourceLine::Find(std::string_view name) const {
     return nullptr;
 }
 
-QString stResourceLine::Value(std::string_view name) const {
+QString ResourceLine::Value(std::string_view name) const {
     const QString* value = Find(name);
     return value ? *value : QString();
 }
 
-std::vector<stResourceLine> GetResourceLines(const CufNode& line) {
-    std::vector<stResourceLine> out;
+std::vector<ResourceLine> ResourceLinesOf(const CufNode& line) {
+    std::vector<ResourceLine> out;
     for (const pugi::xml_node child : line.Xml().children()) {
         const CufNode node(child);
         if (!node.IsElement() || node.LocalName() != "MAMO_REGEL") continue;
-        stResourceLine resource;
+        ResourceLine resource;
         for (const pugi::xml_attribute attribute : child.attributes())
             resource.attributes.emplace_back(QString::fromUtf8(attribute.name()), QString::fromUtf8(attribute.value()));
         out.push_back(std::move(resource));

@@ -14,8 +14,8 @@ namespace ramiqo {
 class CufNode;
 struct RegionalSettings;
 
-// One bundling (title record, IsTitel true, TITEL_NIVO 1..5) or one estimate
-// line (line record, IsTitel false, TITEL_NIVO 10). Every text is the file's
+// One bundling (title record, isTitle true, TITEL_NIVO 1..5) or one estimate
+// line (line record, isTitle false, TITEL_NIVO 10). Every text is the file's
 // attribute text unchanged; only the two total-cost fields are computed.
 struct ItemRecord {
     QString PostNummer;
@@ -64,7 +64,7 @@ struct ItemRecord {
     QString TITEL_TOTAAL_KOSTEN;         // sum of the five costs, grouped form, two decimals
     QString TITEL_TOTAAL_KOSTEN_STRING;  // the same sum as a money amount
     QString TITEL_COMMENTAAR;
-    bool IsTitel = false;
+    bool isTitle = false;
     int TITEL_NIVO = 10;
 
     bool operator==(const ItemRecord&) const = default;
@@ -72,7 +72,7 @@ struct ItemRecord {
 
 // A record as a tree node carries it. The node owns the record; this pointer
 // never outlives the node (trees are rebuilt on every load).
-using PBoomTreeNodeData = const ItemRecord*;
+using RecordPointer = const ItemRecord*;
 
 // Project data of PROJECTGEGEVENS and the grand totals of BEGROTING.
 struct ProjectData {
@@ -106,26 +106,26 @@ struct RowInfo {
     QString LastRow;
 };
 
-// Reads a BUNDELING (IsTitel true, Level 1..5) or BEGROTINGSREGEL (IsTitel false,
+// Reads a BUNDELING (isTitle true, Level 1..5) or BEGROTINGSREGEL (isTitle false,
 // Level 10) into a record. Attributes are matched by local name. When a title
 // carries DOORREKEN_HOEVEELHEID, *IsElement is set to true (never back to false).
 // The total-cost texts use the given regional settings.
-ItemRecord ReadItemRecord(const CufNode& node, bool IsTitel, int Level,
+ItemRecord ReadItemRecord(const CufNode& node, bool isTitle, int Level,
                            const RegionalSettings& settings, bool* IsElement = nullptr);
 
 // One MAMO_REGEL of a line: a labour, material, equipment, subcontract or
 // other resource its price is built up from. Every attribute is kept, in the
 // file's order, as text; they never count in any total.
-struct stResourceLine {
+struct ResourceLine {
     std::vector<std::pair<QString, QString>> attributes;  // name as written, value
     // The attribute's text, matched on the name without prefix; empty when absent.
     QString Value(std::string_view name) const;
     const QString* Find(std::string_view name) const;  // nullptr when absent
-    bool operator==(const stResourceLine&) const = default;
+    bool operator==(const ResourceLine&) const = default;
 };
 
 // The MAMO_REGEL children of a BEGROTINGSREGEL, in document order.
-std::vector<stResourceLine> GetResourceLines(const CufNode& line);
+std::vector<ResourceLine> ResourceLinesOf(const CufNode& line);
 
 // Whether an estimate line inside a bundling is taken. A line whose
 // description is present but empty used to be dropped; it is dropped now
@@ -142,6 +142,6 @@ inline constexpr char kLineWithoutDescription[] = "(regel zonder omschrijving)";
 QString LineCaption(const QString& code, const QString& description);
 
 // A heap copy of a record, for a tree node or a document writer.
-std::unique_ptr<ItemRecord> GetArtikelData(const ItemRecord& record);
+std::unique_ptr<ItemRecord> KeepRecord(const ItemRecord& record);
 
 }  // namespace ramiqo

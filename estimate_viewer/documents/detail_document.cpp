@@ -213,16 +213,16 @@ QString Cell(const QString& value, bool number)
 
 // "Opbouw": the resource lines a line's price is built from, one row each;
 // with "Toon alle velden" every attribute of each follows its row.
-void ResourceRows(Page& page, const std::vector<stResourceLine>& resources, bool showAll, const RegionalSettings& rs)
+void ResourceRows(Page& page, const std::vector<ResourceLine>& resources, bool showAll, const RegionalSettings& rs)
 {
     page.Line("<table border=\"0\">");
     page.Line("<tr><td colspan=\"7\" class=\"Stijl2\">&nbsp;</td></tr>");
     page.Line("<tr><td colspan=\"7\" class=\"Stijl2\"><strong>Opbouw</strong></td></tr>");
     QString head = L("<tr>");
-    for (const char* caption : {"Soort", "Code", "Omschrijving", "Hoeveelheid", "Norm x tarief / prijs", "Factor", "Bedrag"})
+    for (const char* caption : {"Soort", "Code", "Omschrijving", "Hoeveelheid", "Norm x tarief / prijs", "Factor", "amount"})
         head += L("<td><span class=\"Stijl2\">") + QString::fromUtf8(caption) + L("</span></td>");
     page.Line(head + L("</tr>"));
-    for (const stResourceLine& resource : resources) {
+    for (const ResourceLine& resource : resources) {
         QString quantity = NumberForDisplay(resource.Value("HOEVEELHEID"), rs);
         if (!resource.Value("HOEVEELHEID_EENHEID").isEmpty())
             quantity += QLatin1Char(' ') + resource.Value("HOEVEELHEID_EENHEID");
@@ -317,7 +317,7 @@ DetailSelection SelectionOf(const TreeNode& node)
 {
     DetailSelection selection;
     selection.nodeText = node.Text();
-    selection.record = node.Data();
+    selection.record = node.KeptRecord();
     // A bundling's element finds its own lines, a line's its resource lines.
     if (node.NodeKind() != TreeNode::Kind::Root)
         selection.element = node.Element();
@@ -331,7 +331,7 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
         return result;
 
     const ItemRecord* record = selection->record;
-    const bool isTitle = record != nullptr && record->IsTitel;
+    const bool isTitle = record != nullptr && record->isTitle;
     const bool isBuildingPart = record != nullptr && record->TITEL_NIVO == session.BuildingPartLevel();
     const bool isProject = selection->nodeText == QLatin1StringView(kLineTreeRoot);
     if (record == nullptr && !isProject) {
@@ -375,7 +375,7 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
     }
     page.Line("</table>");
     if (record != nullptr && !isTitle && IsLine(selection->element)) {
-        const std::vector<stResourceLine> resources = GetResourceLines(selection->element);
+        const std::vector<ResourceLine> resources = ResourceLinesOf(selection->element);
         if (!resources.empty())
             ResourceRows(page, resources, showAll, session.Settings());
     }

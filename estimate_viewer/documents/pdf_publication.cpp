@@ -159,7 +159,7 @@ PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QS
         LoadingObserver* observer;
         ~Restore()
         {
-            writers.Options().DoPdf = false;
+            writers.Options().forPdf = false;
             if (observer) {
                 observer->WorkEnded();
                 observer->InputAllowed(true);
@@ -167,7 +167,7 @@ PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QS
         }
     } restore{writers, observer};
 
-    writers.Options().DoPdf = true;
+    writers.Options().forPdf = true;
     bool passed = false;
     try {
         passed = session.RunPass(true, &writers, observer);

@@ -73,7 +73,7 @@ private:
     std::function<void()> stop_;
 };
 
-// The publication after the save dialog: the publication pass in value mode (DoPdf on
+// The publication after the save dialog: the publication pass in value mode (forPdf on
 // the writers, off again afterwards), the wait text, the renderer when it is present.
 // Only a PDF this run wrote counts as published: a file left at pdfPath from before is
 // not reported as the result. A run that was cancelled or failed leaves no PDF of its own

@@ -304,9 +304,9 @@ bool AppendCommaDecimal(std::string& out, QStringView text, Flattened target)
 
 }  // namespace
 
-QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool DoPdf)
+QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool forPdf)
 {
-    return RegionalTotalShown(title.TITEL_TOTAAL_KOSTEN, rs, DoPdf);
+    return RegionalTotalShown(title.TITEL_TOTAAL_KOSTEN, rs, forPdf);
 }
 
 ProjectWriters::ProjectWriters(PublicationOptions options) : options_(std::move(options)) {}
@@ -454,7 +454,7 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
         return;
     const ProjectData& p = session.ProjectInfo();
     const RegionalSettings& rs = session.Settings();
-    const bool pdf = options_.DoPdf;
+    const bool pdf = options_.forPdf;
     numbers_.fill({});
     if (options_.writeFiles)
         csv_.Create(options_.csvFile);
@@ -534,7 +534,7 @@ void ProjectWriters::AddTitleRow(const EstimateSession& session, const ItemRecor
     table_.AddNumber(element ? d.TITEL_TERUGDEEL_HOEVEELHEID : d.TITEL_DOORREKEN_HOEVEELHEID);
     table_.SetComment(d.TITEL_COMMENTAAR);
 
-    if (!options_.DoPdf) {
+    if (!options_.forPdf) {
         if (written_.size() <= static_cast<size_t>(r))
             written_.resize(static_cast<size_t>(r) + 1);
         written_[static_cast<size_t>(r)] = Range{first, last};
@@ -584,13 +584,13 @@ void ProjectWriters::AddLineRow(const EstimateSession& session, const ItemRecord
         table_.AddNumber(exact, NumberForm::Quantity);
 }
 
-void ProjectWriters::WriteCsvLine(const EstimateSession& session, const ItemRecord& d, bool IsTitel)
+void ProjectWriters::WriteCsvLine(const EstimateSession& session, const ItemRecord& d, bool isTitle)
 {
-    const PublicationTable::Row& row = ItemRow(session, d, IsTitel, rowNumber_ + 1);
+    const PublicationTable::Row& row = ItemRow(session, d, isTitle, rowNumber_ + 1);
     if (!options_.writeFiles && !tableText_)
         return;
     const RegionalSettings& rs = session.Settings();
-    const bool pdf = options_.DoPdf;
+    const bool pdf = options_.forPdf;
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const std::size_t fields = std::min(cells.size(), row.kind == PublicationRowKind::Title ? kTableTitleFields
                                                                                                : kTableLineFields);
@@ -658,7 +658,7 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     html_.WriteLine("<thead>");
 
     // Row 1: the column headers.
-    if (options_.DovUser) {
+    if (options_.commentLayout) {
         html_.WriteLine(kHeaderRowComments);
     } else {
         QString row = QStringLiteral("<tr>");
@@ -677,9 +677,9 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     }
 
     // Row 2: the project totals.
-    if (options_.DovUser) {
+    if (options_.commentLayout) {
         html_.WriteLine(kTotalsRowComments);
-    } else if (!options_.DoPdf) {
+    } else if (!options_.forPdf) {
         html_.WriteLine(QString::fromLatin1(kTotalsRowFormulas).arg(table_.ItemsEnd()));
     } else {
         const ProjectData& p = session.ProjectInfo();
@@ -717,10 +717,10 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     html_.WriteLine("<tbody>");
 }
 
-void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel)
+void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRecord& record, bool isTitle)
 {
     ++rowNumber_;
-    const PublicationTable::Row& row = ItemRow(session, Data, IsTitel, rowNumber_);
+    const PublicationTable::Row& row = ItemRow(session, record, isTitle, rowNumber_);
     if (!options_.writeFiles)
         return;
     const auto cells = table_.Cells(table_.RowCount() - 1);
@@ -730,7 +730,7 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRec
     out.clear();
     out += "<tr>";
 
-    if (options_.DovUser) {
+    if (options_.commentLayout) {
         // Code, description and the title's comment.
         const CellForm& textForm = title ? kTitleFormulaForms[0] : kLineFormulaForms[0];
         for (int col : {kCode, kDescription}) {
@@ -752,7 +752,7 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRec
         return;
     }
 
-    const bool values = options_.DoPdf;
+    const bool values = options_.forPdf;
     const std::span<const CellForm> forms =
         values ? std::span<const CellForm>(title ? kTitleValueForms : kLineValueForms)
                : std::span<const CellForm>(title ? kTitleFormulaForms : kLineFormulaForms);

@@ -28,9 +28,9 @@ struct PublicationOptions {
     QString footerFile;  // pdfFooterFile
 
     // Value mode (a PDF publication runs) instead of formula mode.
-    bool DoPdf = false;
+    bool forPdf = false;
     // Three columns of code, description and comment (started with OSFCUFFILE).
-    bool DovUser = false;
+    bool commentLayout = false;
     // The most rows (headers included) the document may have; a larger
     // estimate is refused before any file is written. 0: no limit.
     std::size_t maxRows = 0;
@@ -70,8 +70,8 @@ public:
 
     void WriteCsvHeader(const EstimateSession& session) override;
     void WriteHtmlHeader(const EstimateSession& session) override;
-    void WriteCsvLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) override;
-    void WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) override;
+    void WriteCsvLine(const EstimateSession& session, const ItemRecord& record, bool isTitle) override;
+    void WriteHtmlLine(const EstimateSession& session, const ItemRecord& record, bool isTitle) override;
     void WriteHtmlEnd(const EstimateSession& session) override;
 
     void WriteHeader(const EstimateSession& session);
@@ -146,6 +146,6 @@ private:
 
 // The CSV cell of a title's total: TITEL_TOTAAL_KOSTEN holds the regional
 // grouped form; spreadsheet-bound cells carry it without thousands separator.
-QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool DoPdf);
+QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool forPdf);
 
 }  // namespace ramiqo

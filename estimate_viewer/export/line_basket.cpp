@@ -103,7 +103,7 @@ void LineBasket::Append(const QString& text, bool create)
                           + " kan niet worden geschreven: " + file.errorString().toStdString());
 }
 
-bool LineBasket::CollectLine(PBoomTreeNodeData record, bool headerWanted)
+bool LineBasket::CollectLine(RecordPointer record, bool headerWanted)
 {
     if (!record)
         return false;
@@ -117,7 +117,7 @@ bool LineBasket::CollectLine(PBoomTreeNodeData record, bool headerWanted)
     return true;
 }
 
-bool LineBasket::WriteBuildingPart(PBoomTreeNodeData title, std::span<const ItemRecord> lines,
+bool LineBasket::WriteBuildingPart(RecordPointer title, std::span<const ItemRecord> lines,
                                    bool headerWanted)
 {
     if (!title)

@@ -53,11 +53,11 @@ public:
     // "Verzamel regel": appends the record's line row, creating
     // the file (with the line header when `headerWanted`) when there is none.
     // Returns false, writing nothing, when there is no record.
-    bool CollectLine(PBoomTreeNodeData record, bool headerWanted);
+    bool CollectLine(RecordPointer record, bool headerWanted);
 
     // "Kopiëren bouwdeel", up to the copy: the file anew with the
     // building part's title row and its line rows. Earlier rows are dropped.
-    bool WriteBuildingPart(PBoomTreeNodeData title, std::span<const ItemRecord> lines,
+    bool WriteBuildingPart(RecordPointer title, std::span<const ItemRecord> lines,
                            bool headerWanted);
 
     // Write2Clip's text: every line of the file followed by CR LF; nullopt when

@@ -12,7 +12,7 @@
 namespace ramiqo {
 
 // The warning shown when an element estimate is refused.
-inline constexpr char kElementinfostring[] =
+inline constexpr char kElementInfoText[] =
     "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet "
     "voorzien.\r\nDe functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.";
 inline constexpr char kElementWarningCaption[] = "Waarschuwing";

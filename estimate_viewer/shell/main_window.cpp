@@ -97,7 +97,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::Initialise(const StartEnvironment& env)
 {
     externalCaller_ = commentLayout_ = false;
-    elementNotice_ = QString::fromUtf8(kElementinfostring);
+    elementNotice_ = QString::fromUtf8(kElementInfoText);
     session_.SetCurrentFile(QString());
     fileEdit_->clear();
     basketCount_ = 0;

@@ -39,7 +39,7 @@ void MainWindow::ShowDocument()
         break;
     }
     // Only an estimate line can be collected, and never from an element estimate.
-    const bool onLine = node && node->Data() && !node->Data()->IsTitel;
+    const bool onLine = node && node->KeptRecord() && !node->KeptRecord()->isTitle;
     collectLineButton_->setEnabled(page.collectLineEnabled && onLine && !session_.IsElement());
     copyBuildingPartButton_->setEnabled(page.copyPartEnabled);
     if (page.linesCollected) {

@@ -53,8 +53,8 @@ ProjectWriters& MainWindow::PublicationWriters()
     o.csvFile = files_.projectTableFile;
     o.headerFile = files_.pdfHeaderFile;
     o.footerFile = files_.pdfFooterFile;
-    o.DoPdf = publishingPdf_;
-    o.DovUser = commentLayout_;
+    o.forPdf = publishingPdf_;
+    o.commentLayout = commentLayout_;
     o.baseUrl = addresses_.baseUrl;
     o.creditText = addresses_.creditText;
     return *writers_;

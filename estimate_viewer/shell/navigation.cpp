@@ -53,7 +53,7 @@ QVariant NodeAppearance(const TreeNode& node, int role)
 {
     // The roots carry no record: bold navy. Bundlings by level; lines as the tree draws them.
     const bool root = node.NodeKind() == TreeNode::Kind::Root;
-    const QColor colour = root ? QColor(0, 0, 128) : TitleColour(node.IsTitel() ? node.Level() : 0);
+    const QColor colour = root ? QColor(0, 0, 128) : TitleColour(node.IsTitle() ? node.Level() : 0);
     if (!colour.isValid())
         return {};
     if (role == Qt::ForegroundRole)
@@ -217,7 +217,7 @@ void Navigation::OnCopyBuildingPartClicked()
 void Navigation::WriteToBasket(bool wholeBuildingPart)
 {
     const TreeNode* node = window_->SelectedLine();
-    const PBoomTreeNodeData record = node ? node->Data() : nullptr;
+    const RecordPointer record = node ? node->KeptRecord() : nullptr;
     const bool header = window_->exportHeaderCheck_->isChecked();
     try {
         if (!wholeBuildingPart) {

@@ -39,11 +39,11 @@ ItemRecord TreeNode::Record() const {
     return ReadItemRecord(element_, kind_ == Kind::Bundling, level_, tree_->Settings());
 }
 
-PBoomTreeNodeData TreeNode::Data() const {
+RecordPointer TreeNode::KeptRecord() const {
     if (kind_ == Kind::Root) return nullptr;
     // Records are made when first asked for: a tree of 100,000 lines would
     // otherwise hold every attribute twice, once in the document and once here.
-    if (!data_) data_ = GetArtikelData(Record());
+    if (!data_) data_ = KeepRecord(Record());
     return data_.get();
 }
 

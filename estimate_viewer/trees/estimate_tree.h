@@ -30,7 +30,7 @@ public:
     enum class Kind { Root, Bundling, Line };
 
     Kind NodeKind() const { return kind_; }
-    bool IsTitel() const { return kind_ == Kind::Bundling; }
+    bool IsTitle() const { return kind_ == Kind::Bundling; }
     // Bundling level 1..5; 10 for a line; 0 for the root.
     int Level() const { return level_; }
     // Line number within its numbering run (lines only; 0 otherwise).
@@ -41,7 +41,7 @@ public:
 
     // The record (nullptr for the root). Made on first use and kept by the
     // node: the pointer stays valid as long as the tree is not rebuilt.
-    PBoomTreeNodeData Data() const;
+    RecordPointer KeptRecord() const;
     // A fresh copy of the record, without keeping it in the node.
     ItemRecord Record() const;
 

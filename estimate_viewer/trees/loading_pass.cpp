@@ -151,7 +151,7 @@ struct EstimateSession::Walk {
         }
     }
 
-    void WalkBegroting(const CufNode& begroting, TreeNode* root) {
+    void WalkEstimate(const CufNode& begroting, TreeNode* root) {
         for (CufNode c = begroting.FirstChild(); !c.IsNull(); c = c.NextSibling()) {
             if (IsNamed(c, "BEGROTINGSREGEL")) {
                 TakeLine(c, RegelKind(0), root);
@@ -280,7 +280,7 @@ bool EstimateSession::RunPass(bool publication, DocumentSink* sink, LoadingObser
     // The display pass before counted the rows a publication pass will write.
     Walk walk{*this, sink, display, ui, display ? CountRows(estimate_) : rowsEnd_ - 3};
     try {
-        walk.WalkBegroting(estimate_, rootNode);
+        walk.WalkEstimate(estimate_, rootNode);
     } catch (const LoadingCancelled&) {
         if (!display) throw;
         StopDisplayPass(ui);

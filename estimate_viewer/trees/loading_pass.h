@@ -41,8 +41,8 @@ public:
     virtual ~DocumentSink() = default;
     virtual void WriteCsvHeader(const EstimateSession& session) = 0;
     virtual void WriteHtmlHeader(const EstimateSession& session) = 0;
-    virtual void WriteCsvLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) = 0;
-    virtual void WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) = 0;
+    virtual void WriteCsvLine(const EstimateSession& session, const ItemRecord& record, bool isTitle) = 0;
+    virtual void WriteHtmlLine(const EstimateSession& session, const ItemRecord& record, bool isTitle) = 0;
     virtual void WriteHtmlEnd(const EstimateSession& session) = 0;
 };
 

@@ -48,7 +48,7 @@ TEST(ReadItemRecord, TitleKeepsTextsUnchanged) {
                                "EENHEID=\"m2\" TERUGDEEL_HOEVEELHEID=\"1\" LOONKOSTEN=\"1.234,50\" "
                                "COMMENTAAR=\"r1&#10;r2\"/>",
                                true, 2, &isElement);
-    EXPECT_TRUE(r.IsTitel);
+    EXPECT_TRUE(r.isTitle);
     EXPECT_EQ(r.TITEL_NIVO, 2);
     EXPECT_EQ(r.TITEL_CODE, "21");
     EXPECT_EQ(r.TITEL_CODERING_METHODE, "NL-SfB");
@@ -104,7 +104,7 @@ TEST(ReadItemRecord, LineReadsEveryAttributeAndNoTitleField) {
                        &titleFieldsOnly.COMMENTAAR})
         *f = QString();
     EXPECT_EQ(titleFieldsOnly, empty);
-    EXPECT_FALSE(r.IsTitel);
+    EXPECT_FALSE(r.isTitle);
     EXPECT_EQ(r.TITEL_NIVO, 10);
 }
 
@@ -124,9 +124,9 @@ TEST(ReadItemRecord, ExporterAttributesUnderAPrefixNeverHideStandardOnes) {
     EXPECT_EQ(BundlingText(CufNode(doc->Xml().document_element())), "21 F");
 }
 
-TEST(GetArtikelData, CopiesEveryField) {
+TEST(KeepRecord, CopiesEveryField) {
     const ItemRecord r = Read("<BUNDELING CODE=\"1\" LOONKOSTEN=\"5\"/>", true, 3);
-    const auto copy = GetArtikelData(r);
+    const auto copy = KeepRecord(r);
     EXPECT_EQ(*copy, r);
 }
 

@@ -105,8 +105,8 @@ public:
     Published Publish(bool doPdf = false, bool dovUser = false)
     {
         ProjectWriters writers;
-        writers.Options().DoPdf = doPdf;
-        writers.Options().DovUser = dovUser;
+        writers.Options().forPdf = doPdf;
+        writers.Options().commentLayout = dovUser;
         return Publish(writers);
     }
 

@@ -247,7 +247,7 @@ struct Nesting {
 void ExpectRanges(Estimate& estimate, const std::map<int, std::pair<int, int>>& expected, bool dovUser)
 {
     ProjectWriters writers;
-    writers.Options().DovUser = dovUser;
+    writers.Options().commentLayout = dovUser;
     const auto published = estimate.Publish(writers);
     ASSERT_FALSE(expected.empty());
     for (const auto& [row, range] : expected) {
@@ -560,7 +560,7 @@ TEST(ProjectWriters, TooManyRowsAreRefusedBeforeAnythingIsWritten)
     Estimate estimate(kNested);  // 9 items: 11 rows with the two header rows
     for (const bool doPdf : {false, true}) {
         ProjectWriters writers;
-        writers.Options().DoPdf = doPdf;
+        writers.Options().forPdf = doPdf;
         writers.Options().maxRows = 10;
         writers.Options().htmlFile = estimate.File(QStringLiteral("te-groot.html"));
         writers.Options().csvFile = estimate.File(QStringLiteral("te-groot.csv"));

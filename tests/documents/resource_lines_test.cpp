@@ -52,7 +52,7 @@ TEST(ResourceLines, OpbouwFollowsTheLinesOwnPage)
         QStringLiteral("<tr><td><span class=\"Stijl2\">Soort</span></td><td><span class=\"Stijl2\">Code</span></td>"
                        "<td><span class=\"Stijl2\">Omschrijving</span></td><td><span class=\"Stijl2\">Hoeveelheid</span></td>"
                        "<td><span class=\"Stijl2\">Norm x tarief / prijs</span></td><td><span class=\"Stijl2\">Factor</span></td>"
-                       "<td><span class=\"Stijl2\">Bedrag</span></td></tr>"),
+                       "<td><span class=\"Stijl2\">amount</span></td></tr>"),
         // 2 x 0.5 h x 45; 12.5 x 3.20 x 1.1; a missing quantity and a factor 0 count as 1.
         Row({"LOON", "L1", "Metselaar"}, {"2 u", "0,5 u x € 45,00", "", "€ 45,00"}),
         Row({"MATERIAAL", "S&amp;1", "Steen &lt;waal&gt;"}, {"12,5", "€ 3,20", "1,1", "€ 44,00"}),

@@ -33,7 +33,7 @@ ItemRecord Line(const QString& code, const QString& description)
 ItemRecord Title()
 {
     ItemRecord t;
-    t.IsTitel = true;
+    t.isTitle = true;
     t.TITEL_NIVO = 2;
     t.TITEL_CODE = QStringLiteral("21");
     t.TITEL_OMSCHRIJVING = QStringLiteral("-Funderingen");
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"BundlingTitleZeroTotal",
                 [] {
                     ItemRecord t;
-                    t.IsTitel = true;
+                    t.isTitle = true;
                     t.TITEL_TOTAAL_KOSTEN = QStringLiteral("0,00");
                     return BundlingTitleRow(t, kDutch).section('\t', 18);
                 },

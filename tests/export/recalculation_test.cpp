@@ -333,7 +333,7 @@ protected:
             itemOf[node] = int(holders_.size());
             holders_.push_back(holders);
             const ItemRecord d = node->Record();
-            stated_.push_back(node->IsTitel() ? totals({&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
+            stated_.push_back(node->IsTitle() ? totals({&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
                                                         &d.TITEL_MATERIEELKOSTEN, &d.TITEL_ONDERAANNEMING,
                                                         &d.TITEL_OVERIGE_KOSTEN})
                                               : std::map<Col, double>{});

@@ -123,7 +123,7 @@ TEST_P(PublishPdfTest, ReportsOnlyAPdfThisRunWrote)
     EXPECT_EQ(QFileInfo::exists(pdf), c.pdfLeft);
     EXPECT_EQ(failure, c.outcome == RendererOutcome::End::Failed ? "kapot" : "");
     EXPECT_EQ(runs, c.rendererPresent ? 1 : 0);
-    EXPECT_FALSE(writers.Options().DoPdf);
+    EXPECT_FALSE(writers.Options().forPdf);
     EXPECT_EQ(observer.waitTexts.value(observer.waitTexts.size() - 1), QString::fromUtf8(kPdfWaitText));
     EXPECT_FALSE(observer.waitOpen);
     EXPECT_TRUE(observer.windowEnabled);
@@ -162,7 +162,7 @@ TEST(PublishPdf, RefusedFileRunsNoRendererAndLeavesTheWindowUsable)
                          [&](const QString&, const QString&) { ran = true; return RendererOutcome{}; }, &observer),
               PdfResult::Refused);
     EXPECT_FALSE(ran);
-    EXPECT_FALSE(writers.Options().DoPdf);
+    EXPECT_FALSE(writers.Options().forPdf);
     EXPECT_TRUE(observer.windowEnabled);
     EXPECT_FALSE(observer.waitOpen);
 }

@@ -118,7 +118,7 @@ TEST_F(ExportTest, ProjectCopyRefusesAnElementEstimate)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Waarschuwing");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementinfostring));
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementInfoText));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "eerder");
     EXPECT_FALSE(QFile::exists(w.Files().projectTableFile)) << "no pass ran";
 }

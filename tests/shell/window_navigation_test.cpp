@@ -377,7 +377,7 @@ TEST_F(NavigationTest, ElementEstimateRefusesEveryBasketAction)
     ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const common::MessageRequest& m : dialogs.messages) {
         EXPECT_EQ(m.caption, QStringLiteral("Waarschuwing"));
-        EXPECT_EQ(m.text, QString::fromUtf8(kElementinfostring));
+        EXPECT_EQ(m.text, QString::fromUtf8(kElementInfoText));
         EXPECT_EQ(m.icon, QMessageBox::Warning);
     }
     EXPECT_FALSE(QFileInfo::exists(w.Files().basketFile));

@@ -92,7 +92,7 @@ TEST_F(PublishTest, ElementEstimateIsRefusedBeforeTheDialog)
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Waarschuwing");
-    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementinfostring));
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementInfoText));
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_TRUE(RendererArguments().isEmpty());
 }

@@ -69,32 +69,32 @@ TEST(ChapterTree, BundlingsMatchTheLineTreeInTextAndRecord) {
     s->ChooseChapterDepth(4);
     std::vector<const TreeNode*> lineBundlings;
     for (const TreeNode* n : s->LineTree().DepthFirst())
-        if (n->IsTitel()) lineBundlings.push_back(n);
+        if (n->IsTitle()) lineBundlings.push_back(n);
     std::vector<const TreeNode*> chapters = s->ChapterTree().DepthFirst();
     chapters.erase(chapters.begin());
     ASSERT_EQ(chapters.size(), lineBundlings.size());
     for (size_t i = 0; i < chapters.size(); ++i) {
         EXPECT_EQ(chapters[i]->Text(), lineBundlings[i]->Text());
-        ASSERT_NE(chapters[i]->Data(), nullptr);
-        EXPECT_EQ(*chapters[i]->Data(), *lineBundlings[i]->Data());
-        EXPECT_NE(chapters[i]->Data(), lineBundlings[i]->Data());  // each node its own record
+        ASSERT_NE(chapters[i]->KeptRecord(), nullptr);
+        EXPECT_EQ(*chapters[i]->KeptRecord(), *lineBundlings[i]->KeptRecord());
+        EXPECT_NE(chapters[i]->KeptRecord(), lineBundlings[i]->KeptRecord());  // each node its own record
     }
-    EXPECT_EQ(s->ChapterTree().Root()->Data(), nullptr);
-    EXPECT_EQ(chapters[0]->Data()->TITEL_TOTAAL_KOSTEN_STRING, QString::fromUtf8("€ 10,00"));
+    EXPECT_EQ(s->ChapterTree().Root()->KeptRecord(), nullptr);
+    EXPECT_EQ(chapters[0]->KeptRecord()->TITEL_TOTAAL_KOSTEN_STRING, QString::fromUtf8("€ 10,00"));
 }
 
 TEST(LineTree, NodesCarryTheirRecords) {
     ScratchFiles files;
     auto s = Open(files, kThreeLevels);
     const auto nodes = s->LineTree().DepthFirst();
-    EXPECT_EQ(nodes[0]->Data(), nullptr);
+    EXPECT_EQ(nodes[0]->KeptRecord(), nullptr);
     const TreeNode* steen = nodes[4];
     ASSERT_EQ(steen->Text(), "001   steen");
-    EXPECT_FALSE(steen->Data()->IsTitel);
-    EXPECT_EQ(steen->Data()->TITEL_NIVO, 10);
-    EXPECT_EQ(steen->Data()->OMSCHRIJVING, "steen");
-    EXPECT_EQ(steen->Data(), steen->Data());  // made once, kept by the node
-    EXPECT_EQ(nodes[3]->Data()->TITEL_NIVO, 3);
+    EXPECT_FALSE(steen->KeptRecord()->isTitle);
+    EXPECT_EQ(steen->KeptRecord()->TITEL_NIVO, 10);
+    EXPECT_EQ(steen->KeptRecord()->OMSCHRIJVING, "steen");
+    EXPECT_EQ(steen->KeptRecord(), steen->KeptRecord());  // made once, kept by the node
+    EXPECT_EQ(nodes[3]->KeptRecord()->TITEL_NIVO, 3);
 }
 
 TEST(LineTree, ElementEstimateIsMarkedByTheDisplayPass) {
@@ -122,7 +122,7 @@ TEST(TreeModel, ExposesTheTreeToViews) {
     EXPECT_EQ(reinterpret_cast<const TreeNode*>(model.data(metsel, EstimateTreeModel::NodeRole).value<quintptr>()), node);
 
     model.SetRoleHook([](const TreeNode& n, int role) -> QVariant {
-        return role == Qt::ForegroundRole && n.IsTitel() ? QVariant(QStringLiteral("blauw")) : QVariant();
+        return role == Qt::ForegroundRole && n.IsTitle() ? QVariant(QStringLiteral("blauw")) : QVariant();
     });
     EXPECT_EQ(model.data(metsel, Qt::ForegroundRole).toString(), "blauw");
     model.RefreshAll();
