@@ -596,6 +596,9 @@ public:
         // they will be filled in on the pages.
         std::unique_ptr<BrowserPage> headerProbe = header_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(header_));
         std::unique_ptr<BrowserPage> footerProbe = footer_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(footer_));
+        // The first runs of rows need not wait for the samples to load.
+        if (rows)
+            StartRuns(*rows);
 
         if (auto failed = LoadBody())
             return *failed;
@@ -629,6 +632,7 @@ public:
                 // The samples' table cannot be given fixed columns; the runs of rows could
                 // then lay out each in its own way, so the document loads whole.
                 Trace(QStringLiteral("no fixed columns: the document loads whole"));
+                lanes_.clear();
                 rows.reset();
                 body_->Load(document);
                 if (auto failed = LoadBody())
@@ -636,7 +640,7 @@ public:
                 fitted = Prepare(QVariant());
             } else {
                 try {
-                    return PrintInRanges(*rows, fitted);
+                    return PrintInRanges(fitted);
                 } catch (const std::exception& error) {
                     return Failed(QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
                                       .arg(QString::fromLocal8Bit(error.what())));
@@ -782,19 +786,17 @@ private:
     // Prints the document a run of rows at a time, two runs at once in two browser pages
     // (each in a browser process of its own, so both cores have work), each run's whole
     // pages in pieces. The bands follow each piece once the page count is known, two at
-    // a time. `fixed` holds the columns and the scale the sample rows gave.
-    RenderResult PrintInRanges(const RowLayout& rows, const QVariantMap& fixed)
+    // a time. `fixed` holds the columns and the scale the sample rows gave; the first
+    // runs were started by StartRuns.
+    RenderResult PrintInRanges(const QVariantMap& fixed)
     {
         if (auto failed = PrepareBands())
             return *failed;
-        rows_ = &rows;
+        // The samples' browser memory goes; the runs are loading meanwhile (StartRuns).
+        body_.reset();
         prepareCall_ = ScriptCall(QStringLiteral("prepare"), {printable_.width(), printable_.height(), fixed});
         bodyLayout_ = BodyLayout(options_, sheets_);
         perPage_ = !perPageHeader_.isEmpty() || !perPageFooter_.isEmpty();
-        wakeup_ = std::make_shared<Wakeup>(events_.stop);
-        lanes_.resize(2);
-        lanes_[0].page = std::move(body_);
-        lanes_[1].page = NewDocumentPage();
 
         for (;;) {
             bool moved = true;
@@ -844,6 +846,18 @@ private:
             return Stopped();
         Trace(QStringLiteral("pieces joined"));
         return {std::move(joined), {}, false};
+    }
+
+    // Starts loading the first two runs of rows, one in each of two browser pages.
+    void StartRuns(const RowLayout& rows)
+    {
+        rows_ = &rows;
+        wakeup_ = std::make_shared<Wakeup>(events_.stop);
+        lanes_.resize(2);
+        for (Lane& lane : lanes_) {
+            lane.page = NewDocumentPage();
+            StartNextRun(lane);
+        }
     }
 
     std::unique_ptr<BrowserPage> NewDocumentPage()
