@@ -923,7 +923,13 @@ private:
 
     // Rows loaded before where a run is expected to start: its true start lies within the
     // last page of the run before it.
-    int Overlap() const { return std::max(kMinOverlapRows, 2 * mostRowsOnAPage_); }
+    int Overlap() const
+    {
+        // For tests of a run that must load again from its true start.
+        bool ok = false;
+        const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_OVERLAP_ROWS", &ok);
+        return ok && asked >= 0 ? asked : std::max(kMinOverlapRows, 2 * mostRowsOnAPage_);
+    }
 
     bool StartNextRun(Lane& lane)
     {
