@@ -84,9 +84,9 @@ int Measure(const char* path) {
     const long base = StatusKb("VmHWM");
     const auto start = std::chrono::steady_clock::now();
     ramiqo::EstimateSession session(ramiqo::RegionalSettings::Dutch());
-    session._XMLFile = QString::fromLocal8Bit(path);
-    if (!session.LoadXML(false)) return 2;
-    session.LoadXMLBoom();
+    session.SetCurrentFile(QString::fromLocal8Bit(path));
+    if (!session.RunPass(false)) return 2;
+    session.BuildChapterTree();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

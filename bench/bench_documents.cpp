@@ -96,11 +96,11 @@ int main(int argc, char** argv)
         file.close();
 
         EstimateSession session(RegionalSettings::Dutch());
-        session._XMLFile = path;
+        session.SetCurrentFile(path);
         QElapsedTimer timer;
         timer.start();
         double cpu = CpuSeconds();
-        if (!session.LoadXML(false))
+        if (!session.RunPass(false))
             return 1;
         const double display = Seconds(timer);
         const double displayCpu = CpuSeconds() - cpu;
@@ -113,14 +113,14 @@ int main(int argc, char** argv)
 
         timer.start();
         cpu = CpuSeconds();
-        session.LoadXML(true, &writers);
+        session.RunPass(true, &writers);
         const double formula = Seconds(timer);
         const double formulaCpu = CpuSeconds() - cpu;
 
         writers.Options().DoPdf = true;
         timer.start();
         cpu = CpuSeconds();
-        session.LoadXML(true, &writers);
+        session.RunPass(true, &writers);
         const double value = Seconds(timer);
         const double valueCpu = CpuSeconds() - cpu;
 

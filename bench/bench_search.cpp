@@ -79,8 +79,8 @@ int main()
     file.close();
 
     EstimateSession session(RegionalSettings::Dutch());
-    session._XMLFile = path;
-    if (!session.LoadXML(false))
+    session.SetCurrentFile(path);
+    if (!session.RunPass(false))
         return 1;
     const EstimateTree& tree = session.LineTree();
     const std::vector<const TreeNode*> nodes = tree.DepthFirst();
@@ -88,18 +88,18 @@ int main()
 
     TreeSearch search(QLocale(QLocale::Dutch, QLocale::Netherlands));
     // The first search after a load also makes the upper-case index.
-    const double first = Millis([&] { search.ZoekWoord(tree, QStringLiteral("dakpan"), nullptr); });
+    const double first = Millis([&] { search.FindNext(tree, QStringLiteral("dakpan"), nullptr); });
     std::printf("first search after loading (index of all texts + full walk): %.1f ms processor, %.1f ms wall\n",
                 first, wallOfLast);
 
     std::vector<double> miss, twoWords, last, chapter;
     for (int i = 0; i < 21; ++i) {
         search.SetSearch();
-        miss.push_back(Millis([&] { search.ZoekWoord(tree, QStringLiteral("dakpan"), nullptr); }));
+        miss.push_back(Millis([&] { search.FindNext(tree, QStringLiteral("dakpan"), nullptr); }));
         search.SetSearch();
-        twoWords.push_back(Millis([&] { search.ZoekWoord(tree, QStringLiteral("lijmwerk dakpan"), nullptr); }));
+        twoWords.push_back(Millis([&] { search.FindNext(tree, QStringLiteral("lijmwerk dakpan"), nullptr); }));
         search.SetSearch();
-        last.push_back(Millis([&] { search.ZoekWoord(tree, QStringLiteral("1000.10"), nullptr); }));
+        last.push_back(Millis([&] { search.FindNext(tree, QStringLiteral("1000.10"), nullptr); }));
         chapter.push_back(Millis([&] { search.FirstContaining(tree, QStringLiteral("1000.10 Paragraaf")); }));
     }
     std::printf("one step, no match, whole tree (median of 21): %.2f ms\n", Median(miss));
@@ -112,7 +112,7 @@ int main()
     const TreeNode* selected = nullptr;
     std::vector<double> step;
     for (int i = 0; i < 100; ++i)
-        step.push_back(Millis([&] { selected = search.ZoekWoord(tree, QStringLiteral("lijmwerk"), selected); }));
+        step.push_back(Millis([&] { selected = search.FindNext(tree, QStringLiteral("lijmwerk"), selected); }));
     std::printf("F3 from match to next match (median of 100): %.3f ms\n", Median(step));
     std::printf("figures are processor time of the searching thread; target: one step under 20 ms\n");
     return 0;

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     }
     // Where the time goes: the core's pass alone, then the view's expansion.
     clock.restart();
-    window.Session.LoadXML(false);
+    window.Session.RunPass(false);
     const qint64 passMs = clock.elapsed();
     clock.restart();
     window.TreeView1->expandAll();

@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
     Clock t;
     t.Start();
     EstimateSession session(RegionalSettings::Dutch());
-    session._XMLFile = xml;
-    if (!session.LoadXML(false)) {
+    session.SetCurrentFile(xml);
+    if (!session.RunPass(false)) {
         std::fprintf(stderr, "estimate refused\n");
         return 1;
     }
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     options.htmlFile = dir.filePath(QStringLiteral("CufProject00.html"));
     options.csvFile = dir.filePath(QStringLiteral("CufProject00.csv"));
     ProjectWriters writers(options);
-    writers._DoTitelReken = true;
+    writers.elementShares = true;
     const QString xlsx = dir.filePath(QStringLiteral("bench.xlsx"));
     t.Start();
     if (ExportToExcel(session, writers, xlsx) != ExportResult::Done) {
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
 
     // The publication pass alone, writing the project document and table.
     t.Start();
-    if (!session.LoadXML(true, &writers)) {
+    if (!session.RunPass(true, &writers)) {
         std::fprintf(stderr, "publication pass failed\n");
         return 1;
     }
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     writers.Options().keepTable = true;
     writers.Options().writeFiles = false;
     t.Start();
-    if (!session.LoadXML(true, &writers)) {
+    if (!session.RunPass(true, &writers)) {
         std::fprintf(stderr, "publication pass failed\n");
         return 1;
     }

@@ -84,7 +84,7 @@ bool NeedsPaddingSpace(int choice, qsizetype codeLength)
 
 struct Placement {
     int underCursor;  // 0: top level; k: under the node last placed at level k
-    const char* soort;
+    const char* level;
 };
 
 Placement Place(int choice, qsizetype length, qsizetype previousLength)
@@ -147,7 +147,7 @@ int ChoiceOfResource(const QString& name)
     return kPlaceholder;
 }
 
-QString SetTitle(const QString& title, bool upperCase)
+QString ApplyCaseRule(const QString& title, bool upperCase)
 {
     const QString sentence = SentenceCase(title);
     return upperCase ? AllCapitals(sentence) : sentence;
@@ -174,11 +174,11 @@ void ClassTree::Clear()
     searchKeys_.clear();
 }
 
-int ClassTree::Append(int parent, stClassInfo info, QString caption)
+int ClassTree::Append(int parent, ClassEntry entry, QString caption)
 {
     const int index = size();
     Node node;
-    node.info = std::move(info);
+    node.entry = std::move(entry);
     node.caption = std::move(caption);
     node.parent = parent;
     std::vector<int>& siblings = parent < 0 ? topLevel_ : nodes_[static_cast<size_t>(parent)].children;
@@ -216,7 +216,7 @@ void ClassTree::Load(const QStringList& lines, const LoadOptions& options)
         const Placement placement = Place(options.choice, code.size(), previousCode.size());
         const int parent = placement.underCursor == 0 ? -1 : cursor[static_cast<size_t>(placement.underCursor)];
         QString caption = code + kCaptionGap + converted;
-        const int index = Append(parent, {converted, QString::fromLatin1(placement.soort), code}, std::move(caption));
+        const int index = Append(parent, {converted, QString::fromLatin1(placement.level), code}, std::move(caption));
         const size_t level = static_cast<size_t>(placement.underCursor + 1);
         cursor[level] = index;
         // Deeper cursors belong to the previous group; a later code that skips a
@@ -294,11 +294,11 @@ std::vector<int> ClassTree::ClearChecks()
 
 QString ClassTree::CopyLine(int index, bool ibis) const
 {
-    const stClassInfo& info = node(index).info;
-    QString line = info.Code + QLatin1Char('\t');
+    const ClassEntry& entry = node(index).entry;
+    QString line = entry.code + QLatin1Char('\t');
     if (ibis)
-        line += info.Soort + QLatin1Char('\t');
-    return line + info.Omschrijving + QStringLiteral("\r\n");
+        line += entry.level + QLatin1Char('\t');
+    return line + entry.description + QStringLiteral("\r\n");
 }
 
 QString ClassTree::CopySelection(bool ibis, std::vector<int>* changed)
@@ -321,7 +321,7 @@ int ClassTree::FindCode(const QString& code) const
 {
     const QString wanted = code.trimmed();
     for (int index : TreeOrder()) {
-        if (node(index).info.Code.trimmed() == wanted)
+        if (node(index).entry.code.trimmed() == wanted)
             return index;
     }
     return -1;
@@ -352,7 +352,7 @@ ClassTree::Filter ClassTree::Search(const QString& query) const
         searchKeys_.clear();
         searchKeys_.reserve(nodes_.size());
         for (const Node& n : nodes_)
-            searchKeys_.push_back(FoldForSearch(n.info.Code.trimmed() + QLatin1Char(' ') + n.info.Omschrijving));
+            searchKeys_.push_back(FoldForSearch(n.entry.code.trimmed() + QLatin1Char(' ') + n.entry.description));
     }
 
     const size_t count = nodes_.size();

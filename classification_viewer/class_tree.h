@@ -11,10 +11,10 @@
 namespace tesloka {
 
 // One entry of a classification table as the tree shows and copies it.
-struct stClassInfo {
-    QString Omschrijving;  // description after SetTitle
-    QString Soort;         // "1" to "4", or empty for a code that fits no level
-    QString Code;          // code, with the padding space some tables need
+struct ClassEntry {
+    QString description;  // after ApplyCaseRule
+    QString level;        // "1" to "4", or empty for a code that fits no level
+    QString code;         // with the padding space some tables need
 };
 
 // The chooser's tables, by index: 0 is the placeholder, 1 to 7 the tables.
@@ -46,12 +46,12 @@ struct LoadOptions {
 // Case rule of the descriptions: lower case with a capital first letter, or all
 // capitals. Accented letters change with the others; a letter whose other case
 // takes two characters stays as it is, so the length never changes.
-QString SetTitle(const QString& title, bool upperCase);
+QString ApplyCaseRule(const QString& title, bool upperCase);
 
 class ClassTree {
 public:
     struct Node {
-        stClassInfo info;
+        ClassEntry entry;
         QString caption;            // code, three spaces, description
         int parent = -1;            // index into nodes(), -1 at the top level
         std::vector<int> children;  // in the table's order
@@ -106,7 +106,7 @@ public:
     Filter Search(const QString& query) const;
 
 private:
-    int Append(int parent, stClassInfo info, QString caption);
+    int Append(int parent, ClassEntry entry, QString caption);
 
     std::vector<Node> nodes_;
     std::vector<int> topLevel_;

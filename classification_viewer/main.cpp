@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     if (common::PrintVersionWhenAsked(app.arguments(), QStringLiteral("Tesloka"))) return 0;
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/nl.ramiqo.Tesloka.svg")));
     QApplication::setDesktopFileName(QStringLiteral("nl.ramiqo.Tesloka"));
-    tesloka::TForm1 form;
-    form.show();
+    tesloka::ClassificationWindow window;
+    window.show();
     return app.exec();
 }

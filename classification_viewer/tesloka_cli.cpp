@@ -94,8 +94,8 @@ int main(int argc, char* argv[])
         QString out;
         for (int node : tree.TreeOrder()) {
             const auto& n = tree.node(node);
-            out += QString(2 * tree.depth(node), QLatin1Char(' ')) + n.caption + QLatin1Char('\t') + n.info.Soort +
-                   QLatin1Char('\t') + n.info.Code + QLatin1Char('\n');
+            out += QString(2 * tree.depth(node), QLatin1Char(' ')) + n.caption + QLatin1Char('\t') + n.entry.level +
+                   QLatin1Char('\t') + n.entry.code + QLatin1Char('\n');
         }
         WriteText(stdout, out);
         return 0;

@@ -64,19 +64,19 @@ constexpr int kInfoFromRight = 80;
 // The panel's page asks the window about every navigation before following it.
 class PanelPage : public QWebEnginePage {
 public:
-    PanelPage(QWebEngineProfile* profile, TForm1* form, QObject* parent)
-        : QWebEnginePage(profile, parent), form_(form)
+    PanelPage(QWebEngineProfile* profile, ClassificationWindow* window, QObject* parent)
+        : QWebEnginePage(profile, parent), window_(window)
     {
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
     {
-        return form_->WVBrowser1NavigationStarting(url);
+        return window_->AcceptPanelNavigation(url);
     }
 
 private:
-    TForm1* form_;
+    ClassificationWindow* window_;
 };
 
 }  // namespace
@@ -163,55 +163,50 @@ QString CopiedMessage(int entries)
                         : QStringLiteral("%1 coderingen naar het klembord gekopieerd").arg(entries);
 }
 
-TForm1::TForm1() : TForm1(Options{}) {}
+ClassificationWindow::ClassificationWindow() : ClassificationWindow(Options{}) {}
 
-TForm1::TForm1(Options options) : options_(std::move(options))
+ClassificationWindow::ClassificationWindow(Options options) : options_(std::move(options))
 {
-    setObjectName(QStringLiteral("Form1"));
-    FormCreate();
-}
-
-TForm1::~TForm1()
-{
-    // The page must go before the profile it was made with.
-    delete WVBrowser1;
-    WVBrowser1 = nullptr;
-}
-
-void TForm1::FormCreate()
-{
+    setObjectName(QStringLiteral("classificationWindow"));
     BuildControls();
 
-    _ShowReserved = false;
-    _UpdateUrl = common::UpdateControlAddress(QStringLiteral("Tesloka"));
-    _InfoUrl = GeneralInfoUrl();
+    showReserved_ = false;
+    updateAddress_ = common::UpdateControlAddress(QStringLiteral("Tesloka"));
+    infoAddress_ = GeneralInfoUrl();
 
     {
-        const QSignalBlocker block(ComboBox1);
-        ComboBox1->setCurrentIndex(0);
+        const QSignalBlocker block(tableChooser_);
+        tableChooser_->setCurrentIndex(0);
     }
-    _IniFile = options_.iniFile.isEmpty() ? SettingsFilePath() : options_.iniFile;
-    LoadIni();
+    settingsFile_ = options_.settingsFile.isEmpty() ? SettingsFilePath() : options_.settingsFile;
+    RestoreSettings();
     // The defaults (800 high) and a file from a taller screen of the same width
     // would put the status bar below a 768-pixel screen.
     if (const QScreen* shownOn = screen())
         setGeometry(FitWindowOnScreen(geometry(), shownOn->availableGeometry(), minimumSize(), kTitleBarAllowance));
 
     // The table of the restored choice; the panel gets its page once shown.
-    const int choice = ComboBox1->currentIndex();
+    const int choice = tableChooser_->currentIndex();
     if (choice >= 1 && choice < kChoiceCount)
-        LoadTreeView(ResourceName(choice));
+        LoadTable(ResourceName(choice));
 
-    StatusPanel->setText(QStringLiteral("Tesloka is een gratis programma van " VENDOR_HOST "    versie ") +
+    creditLabel_->setText(QStringLiteral("Tesloka is een gratis programma van " VENDOR_HOST "    versie ") +
                          common::GetVersionString());
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
+    clearSelectionButton_->setEnabled(false);
+    copySelectionButton_->setEnabled(false);
 
-    if (options_.browser)
-        BuildBrowser();
+    if (options_.infoPanel)
+        BuildInfoView();
 }
 
-void TForm1::BuildControls()
+ClassificationWindow::~ClassificationWindow()
+{
+    // The page must go before the profile it was made with.
+    delete infoView_;
+    infoView_ = nullptr;
+}
+
+void ClassificationWindow::BuildControls()
 {
     setWindowTitle(QStringLiteral("Tesloka voor\u00A0de\u00A0bouw"));
     QFont font(QStringLiteral("Tahoma"));
@@ -224,159 +219,159 @@ void TForm1::BuildControls()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(kBarHeight);
-    Panel1->setAutoFillBackground(true);
-    QPalette bar = Panel1->palette();
+    chooserBar_ = new QWidget(central);
+    chooserBar_->setObjectName(QStringLiteral("chooserBar"));
+    chooserBar_->setFixedHeight(kBarHeight);
+    chooserBar_->setAutoFillBackground(true);
+    QPalette bar = chooserBar_->palette();
     bar.setColor(QPalette::Window, QColor(30, 172, 228));
-    Panel1->setPalette(bar);
-    column->addWidget(Panel1);
+    chooserBar_->setPalette(bar);
+    column->addWidget(chooserBar_);
 
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(false);
+    tableChooser_ = new QComboBox(chooserBar_);
+    tableChooser_->setObjectName(QStringLiteral("tableChooser"));
+    tableChooser_->setEditable(false);
     for (int i = 0; i < kChoiceCount; ++i)
-        ComboBox1->addItem(ChooserText(i));
-    ComboBox1->setGeometry(8, 9, 355, 23);
-    ComboBox1->setMaxVisibleItems(kChoiceCount);
+        tableChooser_->addItem(ChooserText(i));
+    tableChooser_->setGeometry(8, 9, 355, 23);
+    tableChooser_->setMaxVisibleItems(kChoiceCount);
 
-    Button1 = new QPushButton(QStringLiteral("Selectie wissen"), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(376, 8, 110, 25);
+    clearSelectionButton_ = new QPushButton(QStringLiteral("Selectie wissen"), chooserBar_);
+    clearSelectionButton_->setObjectName(QStringLiteral("clearSelectionButton"));
+    clearSelectionButton_->setGeometry(376, 8, 110, 25);
 
-    Button3 = new QPushButton(QStringLiteral("Kopiëren selectie"), Panel1);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"),
+    copySelectionButton_ = new QPushButton(QStringLiteral("Kopiëren selectie"), chooserBar_);
+    copySelectionButton_->setObjectName(QStringLiteral("copySelectionButton"));
+    copySelectionButton_->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"),
                                       style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
-    Button3->setGeometry(494, 8, 136, 25);
+    copySelectionButton_->setGeometry(494, 8, 136, 25);
 
-    CheckBox1 = new QCheckBox(Panel1);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(648, 12, 17, 17);
-    Label1 = new QLabel(QStringLiteral("Toon gereserveerde coderingen"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setBuddy(CheckBox1);
-    Label1->setGeometry(668, 12, 180, 17);
+    showReservedCheck_ = new QCheckBox(chooserBar_);
+    showReservedCheck_->setObjectName(QStringLiteral("showReservedCheck"));
+    showReservedCheck_->setGeometry(648, 12, 17, 17);
+    showReservedLabel_ = new QLabel(QStringLiteral("Toon gereserveerde coderingen"), chooserBar_);
+    showReservedLabel_->setObjectName(QStringLiteral("showReservedLabel"));
+    showReservedLabel_->setBuddy(showReservedCheck_);
+    showReservedLabel_->setGeometry(668, 12, 180, 17);
 
-    CheckBox2 = new QCheckBox(QStringLiteral("Alles in hoofdletters"), Panel1);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(860, 12, 140, 17);
+    upperCaseCheck_ = new QCheckBox(QStringLiteral("Alles in hoofdletters"), chooserBar_);
+    upperCaseCheck_->setObjectName(QStringLiteral("upperCaseCheck"));
+    upperCaseCheck_->setGeometry(860, 12, 140, 17);
 
-    CheckBox3 = new QCheckBox(QStringLiteral("Ibis formaat"), Panel1);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(1010, 12, 95, 17);
+    ibisLayoutCheck_ = new QCheckBox(QStringLiteral("Ibis formaat"), chooserBar_);
+    ibisLayoutCheck_->setObjectName(QStringLiteral("ibisLayoutCheck"));
+    ibisLayoutCheck_->setGeometry(1010, 12, 95, 17);
 
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setPlaceholderText(QStringLiteral("Zoeken"));
-    Edit1->setToolTip(QStringLiteral("Zoeken op code of omschrijving (Esc wist)"));
-    Edit1->setClearButtonEnabled(true);
-    Edit1->installEventFilter(this);
+    searchEdit_ = new QLineEdit(chooserBar_);
+    searchEdit_->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit_->setPlaceholderText(QStringLiteral("Zoeken"));
+    searchEdit_->setToolTip(QStringLiteral("Zoeken op code of omschrijving (Esc wist)"));
+    searchEdit_->setClearButtonEnabled(true);
+    searchEdit_->installEventFilter(this);
 
-    Button4 = new QPushButton(QStringLiteral("Info"), Panel1);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(kMinWidth - kInfoFromRight, 8, 70, 25);
+    infoButton_ = new QPushButton(QStringLiteral("Info"), chooserBar_);
+    infoButton_->setObjectName(QStringLiteral("infoButton"));
+    infoButton_->setGeometry(kMinWidth - kInfoFromRight, 8, 70, 25);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     column->addLayout(row, 1);
 
-    Panel2 = new QWidget(central);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(kTreeWidth);
-    auto* treeBox = new QVBoxLayout(Panel2);
+    treePanel_ = new QWidget(central);
+    treePanel_->setObjectName(QStringLiteral("treePanel"));
+    treePanel_->setFixedWidth(kTreeWidth);
+    auto* treeBox = new QVBoxLayout(treePanel_);
     treeBox->setContentsMargins(0, 0, 0, 0);
-    TreeArea = new QStackedWidget(Panel2);
-    TreeArea->setObjectName(QStringLiteral("TreeArea"));
+    treeArea_ = new QStackedWidget(treePanel_);
+    treeArea_->setObjectName(QStringLiteral("treeArea"));
     model_ = new ClassTreeModel(this);
-    AdvCheckTreeView1 = new QTreeView(TreeArea);
-    AdvCheckTreeView1->setObjectName(QStringLiteral("AdvCheckTreeView1"));
-    SetUpCheckTree(AdvCheckTreeView1, model_);
-    AdvCheckTreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    AdvCheckTreeView1->installEventFilter(this);
-    AdvCheckTreeView1->viewport()->installEventFilter(this);
-    TreeArea->addWidget(AdvCheckTreeView1);
+    classTree_ = new QTreeView(treeArea_);
+    classTree_->setObjectName(QStringLiteral("classTree"));
+    SetUpCheckTree(classTree_, model_);
+    classTree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    classTree_->installEventFilter(this);
+    classTree_->viewport()->installEventFilter(this);
+    treeArea_->addWidget(classTree_);
 
     // In place of the tree when a table is found nowhere: what to put where.
-    auto* missingPage = new QWidget(TreeArea);
-    missingPage->setObjectName(QStringLiteral("MissingTable"));
+    auto* missingPage = new QWidget(treeArea_);
+    missingPage->setObjectName(QStringLiteral("missingTablePage"));
     auto* missingBox = new QVBoxLayout(missingPage);
     missingBox->setContentsMargins(16, 16, 16, 16);
-    MissingTableText = new QLabel(missingPage);
-    MissingTableText->setObjectName(QStringLiteral("MissingTableText"));
-    MissingTableText->setWordWrap(true);
-    MissingTableText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    missingBox->addWidget(MissingTableText);
+    missingTableText_ = new QLabel(missingPage);
+    missingTableText_->setObjectName(QStringLiteral("missingTableText"));
+    missingTableText_->setWordWrap(true);
+    missingTableText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    missingBox->addWidget(missingTableText_);
     auto* openFolder = new QPushButton(QStringLiteral("Map openen"), missingPage);
-    openFolder->setObjectName(QStringLiteral("OpenTablesFolder"));
+    openFolder->setObjectName(QStringLiteral("openTablesFolderButton"));
     missingBox->addWidget(openFolder, 0, Qt::AlignLeft);
     missingBox->addStretch(1);
-    TreeArea->addWidget(missingPage);
-    treeBox->addWidget(TreeArea);
-    row->addWidget(Panel2);
+    treeArea_->addWidget(missingPage);
+    treeBox->addWidget(treeArea_);
+    row->addWidget(treePanel_);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* Kopieer1 = PopupMenu1->addAction(QStringLiteral("Kopieer"));
-    Kopieer1->setObjectName(QStringLiteral("Kopieer1"));
-    // The keys are handled by the tree itself (TreeKeyPress); the menu only shows them.
-    Kopieer1->setShortcut(QKeySequence::Copy);
-    PopupMenu1->addSeparator();
-    QAction* expandAll = PopupMenu1->addAction(QStringLiteral("Alles uitklappen"));
-    expandAll->setObjectName(QStringLiteral("AllesUitklappen"));
+    treeMenu_ = new QMenu(this);
+    treeMenu_->setObjectName(QStringLiteral("treeMenu"));
+    QAction* copyEntry = treeMenu_->addAction(QStringLiteral("Kopieer"));
+    copyEntry->setObjectName(QStringLiteral("copyEntryAction"));
+    // The keys are handled by the tree itself (HandleTreeKey); the menu only shows them.
+    copyEntry->setShortcut(QKeySequence::Copy);
+    treeMenu_->addSeparator();
+    QAction* expandAll = treeMenu_->addAction(QStringLiteral("Alles uitklappen"));
+    expandAll->setObjectName(QStringLiteral("expandAllAction"));
     expandAll->setShortcut(QKeySequence(Qt::Key_Asterisk));
-    QAction* collapseAll = PopupMenu1->addAction(QStringLiteral("Alles inklappen"));
-    collapseAll->setObjectName(QStringLiteral("AllesInklappen"));
+    QAction* collapseAll = treeMenu_->addAction(QStringLiteral("Alles inklappen"));
+    collapseAll->setObjectName(QStringLiteral("collapseAllAction"));
     collapseAll->setShortcut(QKeySequence(Qt::Key_Minus));
-    for (QAction* action : PopupMenu1->actions())
+    for (QAction* action : treeMenu_->actions())
         action->setShortcutContext(Qt::WidgetShortcut);
 
-    Panel3 = new QWidget(central);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* browserBox = new QVBoxLayout(Panel3);
+    infoPanel_ = new QWidget(central);
+    infoPanel_->setObjectName(QStringLiteral("infoPanel"));
+    auto* browserBox = new QVBoxLayout(infoPanel_);
     browserBox->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(Panel3, 1);
+    row->addWidget(infoPanel_, 1);
 
     setCentralWidget(central);
-    StatusPanel = new QLabel(this);
-    StatusPanel->setObjectName(QStringLiteral("StatusBar1Panel"));
-    StatusPanel->setMinimumWidth(200);
-    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(StatusPanel);
-    TableOrigin = new QLabel(this);
-    TableOrigin->setObjectName(QStringLiteral("StatusBar1Table"));
-    statusBar()->addWidget(TableOrigin, 1);
-    StatusMessage = new QLabel(this);
-    StatusMessage->setObjectName(QStringLiteral("StatusBar1Message"));
-    statusBar()->addPermanentWidget(StatusMessage);
+    creditLabel_ = new QLabel(this);
+    creditLabel_->setObjectName(QStringLiteral("creditLabel"));
+    creditLabel_->setMinimumWidth(200);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->addWidget(creditLabel_);
+    tableOriginLabel_ = new QLabel(this);
+    tableOriginLabel_->setObjectName(QStringLiteral("tableOriginLabel"));
+    statusBar()->addWidget(tableOriginLabel_, 1);
+    statusMessageLabel_ = new QLabel(this);
+    statusMessageLabel_->setObjectName(QStringLiteral("statusMessageLabel"));
+    statusBar()->addPermanentWidget(statusMessageLabel_);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setSingleShot(true);
+    delayedStartTimer_ = new QTimer(this);
+    delayedStartTimer_->setObjectName(QStringLiteral("delayedStartTimer"));
+    delayedStartTimer_->setInterval(1000);
+    delayedStartTimer_->setSingleShot(true);
 
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this] { CheckBox1Click(); });
-    connect(CheckBox2, &QCheckBox::toggled, this, [this] { ComboBox1Change(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(Kopieer1, &QAction::triggered, this, [this] { CopyToClip(); });
-    connect(expandAll, &QAction::triggered, AdvCheckTreeView1, &QTreeView::expandAll);
-    connect(collapseAll, &QAction::triggered, AdvCheckTreeView1, &QTreeView::collapseAll);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
+    connect(tableChooser_, &QComboBox::currentIndexChanged, this, [this] { ShowChosenTable(); });
+    connect(showReservedCheck_, &QCheckBox::toggled, this, [this] { OnShowReservedToggled(); });
+    connect(upperCaseCheck_, &QCheckBox::toggled, this, [this] { ShowChosenTable(); });
+    connect(clearSelectionButton_, &QPushButton::clicked, this, [this] { OnClearSelectionClicked(); });
+    connect(copySelectionButton_, &QPushButton::clicked, this, [this] { OnCopySelectionClicked(); });
+    connect(infoButton_, &QPushButton::clicked, this, [this] { OnInfoClicked(); });
+    connect(copyEntry, &QAction::triggered, this, [this] { CopySelectedEntry(); });
+    connect(expandAll, &QAction::triggered, classTree_, &QTreeView::expandAll);
+    connect(collapseAll, &QAction::triggered, classTree_, &QTreeView::collapseAll);
+    connect(searchEdit_, &QLineEdit::textChanged, this, [this] { OnSearchChanged(); });
     connect(openFolder, &QPushButton::clicked, this, [this] { OpenTablesFolder(); });
-    connect(AdvCheckTreeView1, &QTreeView::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(AdvCheckTreeView1->viewport()->mapToGlobal(pos)); });
+    connect(classTree_, &QTreeView::customContextMenuRequested, this,
+            [this](const QPoint& pos) { treeMenu_->popup(classTree_->viewport()->mapToGlobal(pos)); });
     // The buttons follow the check marks whether they change by mouse or by the space bar.
-    connect(AdvCheckTreeView1, &QTreeView::clicked, this, [this] { UpdateButtons(); });
-    connect(model_, &ClassTreeModel::checksChanged, this, [this] { UpdateButtons(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(classTree_, &QTreeView::clicked, this, [this] { UpdateSelectionButtons(); });
+    connect(model_, &ClassTreeModel::checksChanged, this, [this] { UpdateSelectionButtons(); });
+    connect(delayedStartTimer_, &QTimer::timeout, this, [this] { OnDelayedStart(); });
 }
 
-void TForm1::BuildBrowser()
+void ClassificationWindow::BuildInfoView()
 {
     QString error;
     const QString temp = common::GetTempFolder(&error);
@@ -389,36 +384,36 @@ void TForm1::BuildBrowser()
         profile_->setPersistentStoragePath(temp + QStringLiteral("TeslokaCache"));
         profile_->setCachePath(temp + QStringLiteral("TeslokaCache"));
     }
-    WVBrowser1 = new QWebEngineView(Panel3);
-    WVBrowser1->setObjectName(QStringLiteral("WVBrowser1"));
-    WVBrowser1->setPage(new PanelPage(profile_, this, WVBrowser1));
+    infoView_ = new QWebEngineView(infoPanel_);
+    infoView_->setObjectName(QStringLiteral("infoView"));
+    infoView_->setPage(new PanelPage(profile_, this, infoView_));
     // A page that does not load is replaced by our own, never by the engine's error page.
-    WVBrowser1->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    connect(WVBrowser1->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    infoView_->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    connect(infoView_->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             PanelLoadFailed(info.url());
     });
-    Panel3->layout()->addWidget(WVBrowser1);
+    infoPanel_->layout()->addWidget(infoView_);
     network_ = new QNetworkAccessManager(this);
 }
 
-void TForm1::LoadIni()
+void ClassificationWindow::RestoreSettings()
 {
-    const TeslokaSettings s = ReadTeslokaSettings(_IniFile, common::DesktopWidth());
+    const TeslokaSettings s = ReadTeslokaSettings(settingsFile_, common::DesktopWidth());
     move(s.left, s.top);
     resize(s.width, s.height);
-    const QSignalBlocker blockChooser(ComboBox1);
-    const QSignalBlocker blockReserved(CheckBox1);
-    const QSignalBlocker blockUpper(CheckBox2);
+    const QSignalBlocker blockChooser(tableChooser_);
+    const QSignalBlocker blockReserved(showReservedCheck_);
+    const QSignalBlocker blockUpper(upperCaseCheck_);
     // An index outside the chooser's range leaves it without a selection.
-    ComboBox1->setCurrentIndex(s.chooserIndex >= 0 && s.chooserIndex < kChoiceCount ? s.chooserIndex : -1);
-    _ShowReserved = s.showReserved;
-    CheckBox1->setChecked(_ShowReserved);
-    CheckBox2->setChecked(s.upperCase);
-    CheckBox3->setChecked(s.ibis);
+    tableChooser_->setCurrentIndex(s.chooserIndex >= 0 && s.chooserIndex < kChoiceCount ? s.chooserIndex : -1);
+    showReserved_ = s.showReserved;
+    showReservedCheck_->setChecked(showReserved_);
+    upperCaseCheck_->setChecked(s.upperCase);
+    ibisLayoutCheck_->setChecked(s.ibis);
 }
 
-void TForm1::SaveIni()
+void ClassificationWindow::StoreSettings()
 {
     TeslokaSettings s;
     const QRect frame = frameGeometry();
@@ -426,61 +421,61 @@ void TForm1::SaveIni()
     s.left = frame.left();
     s.width = width();
     s.height = height();
-    s.chooserIndex = ComboBox1->currentIndex();
-    s.showReserved = _ShowReserved;
-    s.upperCase = CheckBox2->isChecked();
-    s.ibis = CheckBox3->isChecked();
+    s.chooserIndex = tableChooser_->currentIndex();
+    s.showReserved = showReserved_;
+    s.upperCase = upperCaseCheck_->isChecked();
+    s.ibis = ibisLayoutCheck_->isChecked();
     // A settings file that cannot be written must not keep the window open.
-    WriteTeslokaSettings(_IniFile, s, common::DesktopWidth());
+    WriteTeslokaSettings(settingsFile_, s, common::DesktopWidth());
 }
 
-void TForm1::ComboBox1Change()
+void ClassificationWindow::ShowChosenTable()
 {
-    const int choice = ComboBox1->currentIndex();
+    const int choice = tableChooser_->currentIndex();
     if (choice >= 1 && choice < kChoiceCount) {
-        LoadTreeView(ResourceName(choice));
+        LoadTable(ResourceName(choice));
     } else if (choice == 0) {
         model_->Clear();
-        TreeArea->setCurrentWidget(AdvCheckTreeView1);
-        TableOrigin->clear();
-        UpdateButtons();
+        treeArea_->setCurrentWidget(classTree_);
+        tableOriginLabel_->clear();
+        UpdateSelectionButtons();
     }
-    setInfoPage();
+    ShowInfoOfChoice();
 }
 
-void TForm1::CheckBox1Click()
+void ClassificationWindow::OnShowReservedToggled()
 {
-    _ShowReserved = CheckBox1->isChecked();
-    ComboBox1Change();
+    showReserved_ = showReservedCheck_->isChecked();
+    ShowChosenTable();
 }
 
-void TForm1::LoadTreeView(const QString& Filename)
+void ClassificationWindow::LoadTable(const QString& resourceName)
 {
-    const TableText table = ReadTable(Filename);
-    TableOrigin->setText(TableOriginText(Filename, table));
+    const TableText table = ReadTable(resourceName);
+    tableOriginLabel_->setText(TableOriginText(resourceName, table));
     expandedBeforeSearch_.clear();
     if (!table.found) {
         model_->Clear();
-        ShowMissingTable(Filename);
+        ShowMissingTable(resourceName);
     } else {
-        TreeArea->setCurrentWidget(AdvCheckTreeView1);
-        model_->Load(table.lines, {ChoiceOfResource(Filename), _ShowReserved, CheckBox2->isChecked()});
+        treeArea_->setCurrentWidget(classTree_);
+        model_->Load(table.lines, {ChoiceOfResource(resourceName), showReserved_, upperCaseCheck_->isChecked()});
         for (int node : model_->searchExpanded())
-            AdvCheckTreeView1->expand(model_->IndexOf(node));
+            classTree_->expand(model_->IndexOf(node));
     }
     // A reload leaves nothing checked, so there is nothing to copy or clear.
-    UpdateButtons();
+    UpdateSelectionButtons();
 }
 
-void TForm1::ShowMissingTable(const QString& resourceName)
+void ClassificationWindow::ShowMissingTable(const QString& resourceName)
 {
-    MissingTableText->setText(MissingTableExplanation(resourceName, TableFolders()));
-    TreeArea->setCurrentWidget(MissingTableText->parentWidget());
+    missingTableText_->setText(MissingTableExplanation(resourceName, TableFolders()));
+    treeArea_->setCurrentWidget(missingTableText_->parentWidget());
 }
 
-bool TForm1::showsMissingTable() const { return TreeArea->currentWidget() != AdvCheckTreeView1; }
+bool ClassificationWindow::showsMissingTable() const { return treeArea_->currentWidget() != classTree_; }
 
-void TForm1::OpenTablesFolder()
+void ClassificationWindow::OpenTablesFolder()
 {
     const QString folder = TableFolders().value(0);
     if (!QDir().mkpath(folder)) {
@@ -490,90 +485,90 @@ void TForm1::OpenTablesFolder()
     common::OpenWithDefaultProgram(QUrl::fromLocalFile(folder));
 }
 
-void TForm1::Edit1Change()
+void ClassificationWindow::OnSearchChanged()
 {
-    SearchTree(AdvCheckTreeView1, model_, Edit1->text(), expandedBeforeSearch_);
-    StatusMessage->setText(model_->searching() ? (model_->searchHits() == 1
+    SearchTree(classTree_, model_, searchEdit_->text(), expandedBeforeSearch_);
+    statusMessageLabel_->setText(model_->searching() ? (model_->searchHits() == 1
                                                        ? QStringLiteral("1 treffer")
                                                        : QStringLiteral("%1 treffers").arg(model_->searchHits()))
                                                : QString());
 }
 
-void TForm1::UpdateButtons()
+void ClassificationWindow::UpdateSelectionButtons()
 {
     const bool any = model_->tree().AnyChecked();
-    Button1->setEnabled(any);
-    Button3->setEnabled(any);
+    clearSelectionButton_->setEnabled(any);
+    copySelectionButton_->setEnabled(any);
 }
 
-void TForm1::Button1Click()
+void ClassificationWindow::OnClearSelectionClicked()
 {
     model_->ClearChecks();
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
+    clearSelectionButton_->setEnabled(false);
+    copySelectionButton_->setEnabled(false);
 }
 
-void TForm1::Button3Click()
+void ClassificationWindow::OnCopySelectionClicked()
 {
-    const QString text = model_->CopySelection(CheckBox3->isChecked());
+    const QString text = model_->CopySelection(ibisLayoutCheck_->isChecked());
     if (text.isEmpty())
         return;
     QApplication::clipboard()->setText(text);
-    StatusMessage->setText(CopiedMessage(static_cast<int>(text.count(QStringLiteral("\r\n")))));
-    Button1->setEnabled(false);
-    Button3->setEnabled(false);
+    statusMessageLabel_->setText(CopiedMessage(static_cast<int>(text.count(QStringLiteral("\r\n")))));
+    clearSelectionButton_->setEnabled(false);
+    copySelectionButton_->setEnabled(false);
 }
 
-void TForm1::CopyToClip()
+void ClassificationWindow::CopySelectedEntry()
 {
-    const QModelIndexList selected = AdvCheckTreeView1->selectionModel()->selectedIndexes();
+    const QModelIndexList selected = classTree_->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    QApplication::clipboard()->setText(model_->tree().CopyLine(model_->NodeOf(selected.first()), CheckBox3->isChecked()));
-    StatusMessage->setText(CopiedMessage(1));
+    QApplication::clipboard()->setText(model_->tree().CopyLine(model_->NodeOf(selected.first()), ibisLayoutCheck_->isChecked()));
+    statusMessageLabel_->setText(CopiedMessage(1));
 }
 
-void TForm1::Button4Click()
+void ClassificationWindow::OnInfoClicked()
 {
-    _InfoUrl = GeneralInfoUrl();
-    ShowInfoUrl();
+    infoAddress_ = GeneralInfoUrl();
+    ShowInfoAddress();
 }
 
-void TForm1::SetInfoUrlFromChoice()
+void ClassificationWindow::TakeInfoAddressOfChoice()
 {
-    const QString url = InfoUrlForChoice(ComboBox1->currentIndex());
+    const QString url = InfoUrlForChoice(tableChooser_->currentIndex());
     if (!url.isEmpty())
-        _InfoUrl = url;
+        infoAddress_ = url;
 }
 
-void TForm1::setInfoPage()
+void ClassificationWindow::ShowInfoOfChoice()
 {
-    SetInfoUrlFromChoice();
-    ShowInfoUrl();
+    TakeInfoAddressOfChoice();
+    ShowInfoAddress();
 }
 
-void TForm1::ShowInfoUrl()
+void ClassificationWindow::ShowInfoAddress()
 {
-    if (!WVBrowser1)
+    if (!infoView_)
         return;
     // The vendor's page only once it has answered; until then, and offline, our own.
-    if (siteAnswered_.contains(_InfoUrl)) {
-        ShowPanelPage(_InfoUrl);
+    if (siteAnswered_.contains(infoAddress_)) {
+        ShowPanelPage(infoAddress_);
         return;
     }
-    ShowPanelPage(LocalInfoPage(_InfoUrl, ComboBox1->currentIndex()));
-    AskSite(_InfoUrl);
+    ShowPanelPage(LocalInfoPage(infoAddress_, tableChooser_->currentIndex()));
+    AskSite(infoAddress_);
 }
 
-void TForm1::ShowPanelPage(const QString& address)
+void ClassificationWindow::ShowPanelPage(const QString& address)
 {
-    if (panelPage_ == address && WVBrowser1->url() == QUrl(address))
+    if (panelPage_ == address && infoView_->url() == QUrl(address))
         return;
     panelPage_ = address;
-    WVBrowser1->setUrl(QUrl(address));
+    infoView_->setUrl(QUrl(address));
 }
 
-void TForm1::AskSite(const QString& address)
+void ClassificationWindow::AskSite(const QString& address)
 {
     if (!network_ || siteAsked_.contains(address))
         return;
@@ -589,24 +584,24 @@ void TForm1::AskSite(const QString& address)
             return;
         siteAnswered_.insert(address);
         // Only when the user still looks at our stand-in for this very page.
-        if (address == _InfoUrl && panelPage_ == LocalInfoPage(_InfoUrl, ComboBox1->currentIndex()))
+        if (address == infoAddress_ && panelPage_ == LocalInfoPage(infoAddress_, tableChooser_->currentIndex()))
             ShowPanelPage(address);
     });
 }
 
-void TForm1::PanelLoadFailed(const QUrl& url)
+void ClassificationWindow::PanelLoadFailed(const QUrl& url)
 {
     if (url != QUrl(panelPage_) || url.scheme() == QLatin1String("qrc"))
         return;
     // The site answered before but not now: our own page, and ask again next time.
     const QString failed = panelPage_;
     siteAnswered_.remove(failed);
-    ShowPanelPage(LocalInfoPage(failed, ComboBox1->currentIndex()));
+    ShowPanelPage(LocalInfoPage(failed, tableChooser_->currentIndex()));
 }
 
-bool TForm1::WVBrowser1NavigationStarting(const QUrl& url)
+bool ClassificationWindow::AcceptPanelNavigation(const QUrl& url)
 {
-    SetInfoUrlFromChoice();
+    TakeInfoAddressOfChoice();
     const QString address = url.toString();
     if (StaysInPanel(address) || url.scheme() == QLatin1String("data") || url.scheme() == QLatin1String("qrc") ||
         address == QLatin1String("about:blank"))
@@ -615,88 +610,88 @@ bool TForm1::WVBrowser1NavigationStarting(const QUrl& url)
     return false;
 }
 
-void TForm1::Timer1Timer()
+void ClassificationWindow::OnDelayedStart()
 {
-    Timer1->stop();
-    setInfoPage();
+    delayedStartTimer_->stop();
+    ShowInfoOfChoice();
     OfferUpdate();
 }
 
-void TForm1::OfferUpdate()
+void ClassificationWindow::OfferUpdate()
 {
     common::UpdateCheck check;
-    check.address = _UpdateUrl;
+    check.address = updateAddress_;
     // "Doorgaan" has opened the downloads page; closing writes the settings as always.
     if (common::CheckForUpdate(this, QStringLiteral("Tesloka"), check))
         close();
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void ClassificationWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    Timer1->start();
-    setInfoPage();
-    if (WVBrowser1)
-        WVBrowser1->setFocus();
+    delayedStartTimer_->start();
+    ShowInfoOfChoice();
+    if (infoView_)
+        infoView_->setFocus();
 }
 
-void TForm1::resizeEvent(QResizeEvent* event)
+void ClassificationWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (!Button4 || !Edit1)
+    if (!infoButton_ || !searchEdit_)
         return;
-    Button4->move(width() - kInfoFromRight, Button4->y());
+    infoButton_->move(width() - kInfoFromRight, infoButton_->y());
     // The search field takes the room between the options and "Info".
-    const int searchLeft = CheckBox3->geometry().right() + 8;
-    Edit1->setGeometry(searchLeft, 9, Button4->x() - 10 - searchLeft, 23);
+    const int searchLeft = ibisLayoutCheck_->geometry().right() + 8;
+    searchEdit_->setGeometry(searchLeft, 9, infoButton_->x() - 10 - searchLeft, 23);
 }
 
-void TForm1::changeEvent(QEvent* event)
+void ClassificationWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     // Back from the file manager with the table dropped in its folder: show it.
-    if (event->type() == QEvent::ActivationChange && TreeArea && isActiveWindow() && showsMissingTable())
-        LoadTreeView(ResourceName(ComboBox1->currentIndex()));
+    if (event->type() == QEvent::ActivationChange && treeArea_ && isActiveWindow() && showsMissingTable())
+        LoadTable(ResourceName(tableChooser_->currentIndex()));
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void ClassificationWindow::closeEvent(QCloseEvent* event)
 {
-    SaveIni();
+    StoreSettings();
     event->accept();
 }
 
-bool TForm1::TreeKeyPress(QKeyEvent* event)
+bool ClassificationWindow::HandleTreeKey(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        CopyToClip();
+        CopySelectedEntry();
         return true;
     }
     // The keypad's keys too, as trees elsewhere take them.
     if (event->key() == Qt::Key_Asterisk) {
-        AdvCheckTreeView1->expandAll();
+        classTree_->expandAll();
         return true;
     }
     if (event->key() == Qt::Key_Minus) {
-        AdvCheckTreeView1->collapseAll();
+        classTree_->collapseAll();
         return true;
     }
     return false;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+bool ClassificationWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == AdvCheckTreeView1 && event->type() == QEvent::KeyPress && TreeKeyPress(static_cast<QKeyEvent*>(event)))
+    if (watched == classTree_ && event->type() == QEvent::KeyPress && HandleTreeKey(static_cast<QKeyEvent*>(event)))
         return true;
-    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !Edit1->text().isEmpty()) {
-        Edit1->clear();
+    if (watched == searchEdit_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !searchEdit_->text().isEmpty()) {
+        searchEdit_->clear();
         return true;
     }
     // A right click opens the menu for the entry already selected; it does not select.
-    if (watched == AdvCheckTreeView1->viewport() &&
+    if (watched == classTree_->viewport() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
         return true;

@@ -1,6 +1,6 @@
 #pragma once
-// TForm1, the one window of Tesloka: the chooser bar, the check tree of the
-// chosen table, the information panel and the status bar.
+// ClassificationWindow, the one window of Tesloka: the chooser bar, the check
+// tree of the chosen table, the information panel and the status bar.
 
 #include "class_tree_model.h"
 #include "tesloka_settings.h"
@@ -45,21 +45,21 @@ QRect FitWindowOnScreen(const QRect& window, const QRect& available, const QSize
 // Status bar text after a copy: how many entries went to the clipboard.
 QString CopiedMessage(int entries);
 
-class TForm1 : public QMainWindow {
+class ClassificationWindow : public QMainWindow {
     Q_OBJECT
 public:
     struct Options {
-        QString iniFile;      // empty: Tesloka.ini in the user's configuration folder
-        bool browser = true;  // the information panel (tests go without)
+        QString settingsFile;  // empty: Tesloka.ini in the user's configuration folder
+        bool infoPanel = true; // the browser beside the tree (tests go without)
     };
 
-    TForm1();
-    explicit TForm1(Options options);
-    ~TForm1() override;
+    ClassificationWindow();
+    explicit ClassificationWindow(Options options);
+    ~ClassificationWindow() override;
 
-    const ClassTreeModel& model() const { return *model_; }
-    QString infoUrl() const { return _InfoUrl; }
-    QTreeView* tree() const { return AdvCheckTreeView1; }
+    // The vendor's page for what the window shows: the general one, or the
+    // chosen table's.
+    QString infoAddress() const { return infoAddress_; }
     // The page the information panel was last sent to (empty without a panel).
     QString panelPage() const { return panelPage_; }
     // True while the tree area explains a table that was found nowhere.
@@ -67,7 +67,7 @@ public:
 
     // Decides, for a navigation the information panel starts, whether the panel
     // follows it; other addresses go to the user's browser.
-    bool WVBrowser1NavigationStarting(const QUrl& url);
+    bool AcceptPanelNavigation(const QUrl& url);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,65 +77,64 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void FormCreate();
     void BuildControls();
-    void BuildBrowser();
-    void LoadIni();
-    void SaveIni();
+    void BuildInfoView();
+    void RestoreSettings();
+    void StoreSettings();
 
-    void ComboBox1Change();
-    void CheckBox1Click();
-    void LoadTreeView(const QString& Filename);
-    void UpdateButtons();
-    void Button1Click();
-    void Button3Click();
-    void CopyToClip();
-    void Button4Click();
-    void setInfoPage();
-    void SetInfoUrlFromChoice();
-    void ShowInfoUrl();
-    void Timer1Timer();
+    void ShowChosenTable();
+    void OnShowReservedToggled();
+    void LoadTable(const QString& resourceName);
+    void UpdateSelectionButtons();
+    void OnClearSelectionClicked();
+    void OnCopySelectionClicked();
+    void CopySelectedEntry();
+    void OnInfoClicked();
+    void ShowInfoOfChoice();
+    void TakeInfoAddressOfChoice();
+    void ShowInfoAddress();
+    void OnDelayedStart();
     // The update offer: asked once, one second after the window is shown.
     void OfferUpdate();
 
-    bool TreeKeyPress(QKeyEvent* event);
+    bool HandleTreeKey(QKeyEvent* event);
     void ShowMissingTable(const QString& resourceName);
     void OpenTablesFolder();
-    void Edit1Change();
+    void OnSearchChanged();
     void ShowPanelPage(const QString& address);
     void AskSite(const QString& address);
     void PanelLoadFailed(const QUrl& url);
 
     Options options_;
-    QString _InfoUrl;
-    QString _UpdateUrl;
-    QString _IniFile;
-    bool _ShowReserved = false;
+    QString infoAddress_;
+    QString updateAddress_;
+    QString settingsFile_;
+    bool showReserved_ = false;
     bool shownOnce_ = false;
 
     ClassTreeModel* model_ = nullptr;
-    QWidget* Panel1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QCheckBox* CheckBox3 = nullptr;
-    QLineEdit* Edit1 = nullptr;  // "Zoeken"
-    QPushButton* Button4 = nullptr;
-    QWidget* Panel2 = nullptr;
-    QStackedWidget* TreeArea = nullptr;  // the tree, or the missing-table explanation
-    QTreeView* AdvCheckTreeView1 = nullptr;
-    QLabel* MissingTableText = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QWidget* Panel3 = nullptr;
+    QWidget* chooserBar_ = nullptr;
+    QComboBox* tableChooser_ = nullptr;
+    QPushButton* clearSelectionButton_ = nullptr;
+    QPushButton* copySelectionButton_ = nullptr;
+    QCheckBox* showReservedCheck_ = nullptr;
+    QLabel* showReservedLabel_ = nullptr;
+    QCheckBox* upperCaseCheck_ = nullptr;
+    QCheckBox* ibisLayoutCheck_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;  // "Zoeken"
+    QPushButton* infoButton_ = nullptr;
+    QWidget* treePanel_ = nullptr;
+    QStackedWidget* treeArea_ = nullptr;  // the tree, or the missing-table explanation
+    QTreeView* classTree_ = nullptr;
+    QLabel* missingTableText_ = nullptr;
+    QMenu* treeMenu_ = nullptr;
+    QWidget* infoPanel_ = nullptr;
     QWebEngineProfile* profile_ = nullptr;
-    QWebEngineView* WVBrowser1 = nullptr;
-    QLabel* StatusPanel = nullptr;
-    QLabel* TableOrigin = nullptr;   // which edition is shown, built in or from a file
-    QLabel* StatusMessage = nullptr; // the last copy, or the search's hits
-    QTimer* Timer1 = nullptr;
+    QWebEngineView* infoView_ = nullptr;
+    QLabel* creditLabel_ = nullptr;
+    QLabel* tableOriginLabel_ = nullptr;   // which edition is shown, built in or from a file
+    QLabel* statusMessageLabel_ = nullptr; // the last copy, or the search's hits
+    QTimer* delayedStartTimer_ = nullptr;
 
     std::vector<int> expandedBeforeSearch_;
     // The vendor's pages that answered; the others are stood in for by our own.

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (size_t i = 0; i < order.size(); ++i) {
                 (void)tree.CopyLine(order[i], true);
                 (void)tree.depth(order[i]);
-                if (i < 16) (void)tree.FindCode(tree.node(order[i]).info.Code);
+                if (i < 16) (void)tree.FindCode(tree.node(order[i]).entry.code);
             }
         }
     }

@@ -192,7 +192,7 @@ Decimal ResourceAmount(const stResourceLine& resource) {
 
 SummedEstimate SumEstimate(CufDocument& document) {
     SummedEstimate out;
-    std::optional<IXMLCUF> root = GetCufRoot(document);
+    std::optional<CufElement> root = CufRootOf(document);
     if (!root) return out;
     // Read without the typed accessors: they would add missing elements to the document.
     CufNode begroting, staart;

@@ -137,11 +137,11 @@ const TreeNode* NodeAt(const std::vector<const TreeNode*>& nodes, size_t index, 
 
 std::unique_ptr<EstimateSession> OpenEstimate(const QString& path, const RegionalSettings& settings) {
     auto session = std::make_unique<EstimateSession>(settings);
-    session->_XMLFile = path;
+    session->SetCurrentFile(path);
     RefusalKeeper keeper;
     LastRefusal().clear();
-    if (!session->LoadXML(false, nullptr, &keeper)) return nullptr;
-    session->LoadXMLBoom();
+    if (!session->RunPass(false, nullptr, &keeper)) return nullptr;
+    session->BuildChapterTree();
     return session;
 }
 

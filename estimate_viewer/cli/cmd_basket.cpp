@@ -24,11 +24,11 @@ int RunBasket(const Arguments& args)
             return status;
         chosen.push_back(node);
     }
-    if (session->IsElement)
+    if (session->IsElement())
         return RefuseElement();
 
     const bool header = args.Flag(QStringLiteral("--header"));
-    return PrintBasket(session->Settings, [&](LineBasket& basket) {
+    return PrintBasket(session->Settings(), [&](LineBasket& basket) {
         for (const TreeNode* node : chosen)
             basket.CollectLine(node->Data(), header);
     });

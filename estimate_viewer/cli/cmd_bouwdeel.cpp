@@ -19,7 +19,7 @@ int RunBouwdeel(const Arguments& args)
     const TreeNode* node = NodeByNumber(session->LineTree().DepthFirst(), positional[1], &status);
     if (!node)
         return status;
-    if (session->IsElement)
+    if (session->IsElement())
         return RefuseElement();
 
     // The same road as the window: rendering the node's page decides whether
@@ -29,13 +29,13 @@ int RunBouwdeel(const Arguments& args)
     if (!page.copyPartEnabled) {
         Err(QStringLiteral("knoop %1 is geen bouwdeel (bundeling van niveau %2)\n")
                 .arg(positional[1])
-                .arg(session->_BouwdeelLevel));
+                .arg(session->BuildingPartLevel()));
         return kExitUsage;
     }
 
     const bool header = args.Flag(QStringLiteral("--header"));
-    return PrintBasket(session->Settings, [&](LineBasket& basket) {
-        basket.WriteBuildingPart(node->Data(), page.postRegels.lines, header);
+    return PrintBasket(session->Settings(), [&](LineBasket& basket) {
+        basket.WriteBuildingPart(node->Data(), page.partLines.lines, header);
     });
 }
 

@@ -15,11 +15,11 @@ int RunCheck(const Arguments& args)
     if (positional.size() != 1)
         return UsageError(QStringLiteral("geef één bestand"));
     auto session = OpenEstimate(positional[0], args.Settings());
-    if (!session || !session->_CufDocument)
+    if (!session || !session->Document())
         return Refuse(QString::fromUtf8(kCufRefusal));
-    const CheckReport report = CheckEstimate(SumEstimate(*session->_CufDocument));
+    const CheckReport report = CheckEstimate(SumEstimate(*session->Document()));
     // The session's settings carry the estimate's own money sign.
-    Out(CheckReportText(report, session->Settings));
+    Out(CheckReportText(report, session->Settings()));
     return report.verdict == CheckReport::Verdict::Differences ? 1 : kExitOk;
 }
 

@@ -34,7 +34,7 @@ int RunCompare(const Arguments& args)
     std::shared_ptr<CufDocument> documents[2];
     for (int i = 0; i < 2; ++i) {
         documents[i] = CufDocument::Load(positional[i]);
-        if (!documents[i] || !GetCufRoot(*documents[i]))
+        if (!documents[i] || !CufRootOf(*documents[i]))
             return Refuse(QString::fromUtf8(kCufRefusal));
     }
     const RegionalSettings settings = SettingsFor(*documents[1], args.Settings());

@@ -15,7 +15,7 @@ int RunCopyProject(const Arguments& args) {
     if (files.size() != 1) return UsageError(QStringLiteral("geef precies één bestand"));
     auto session = OpenEstimate(files.front(), args.Settings());
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
-    if (session->IsElement) return RefuseElement();
+    if (session->IsElement()) return RefuseElement();
 
     QTemporaryDir work;
     PublicationOptions options;

@@ -12,13 +12,13 @@ int RunLevels(const Arguments& args) {
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
 
     QString out;
-    for (int i = 0; i < session->LevelEntries.size(); ++i)
-        out += QStringLiteral("level %1: %2\n").arg(i + 1).arg(session->LevelEntries[i]);
-    out += QStringLiteral("bouwdeel: %1\n").arg(session->_BouwdeelLevel);
-    out += QStringLiteral("rows: %1\n").arg(session->_MaxNodeLines);
-    for (int row = 3; row < session->_MaxNodeLines; ++row)
-        out += QStringLiteral("%1: %2\n").arg(row).arg(session->_NodeLines[static_cast<size_t>(row)].Kind);
-    out += session->IsElement ? QStringLiteral("element: ja\n") : QStringLiteral("element: nee\n");
+    for (int i = 0; i < session->LevelEntries().size(); ++i)
+        out += QStringLiteral("level %1: %2\n").arg(i + 1).arg(session->LevelEntries()[i]);
+    out += QStringLiteral("bouwdeel: %1\n").arg(session->BuildingPartLevel());
+    out += QStringLiteral("rows: %1\n").arg(session->RowsEnd());
+    for (int row = 3; row < session->RowsEnd(); ++row)
+        out += QStringLiteral("%1: %2\n").arg(row).arg(session->Rows()[static_cast<size_t>(row)].Kind);
+    out += session->IsElement() ? QStringLiteral("element: ja\n") : QStringLiteral("element: nee\n");
     Out(out);
     return kExitOk;
 }

@@ -20,15 +20,15 @@ int RunPaths(const Arguments& args)
         Err(error + u'\n');
         return kExitUsage;
     }
-    const TWorkingFiles f = MakeWorkingFiles(temp);
+    const WorkingFiles f = MakeWorkingFiles(temp);
     const std::pair<const char*, QString> rows[] = {
-        {"temp", f._MapTemp},
-        {"detail", f._InfoFile},
-        {"project-html", f._ExportHtmlFile},
-        {"project-csv", f._ExportCSVFile},
-        {"pdf-header", f._HtmlHeaderFile},
-        {"pdf-footer", f._HtmlFooterFile},
-        {"basket", f._ExportFile},
+        {"temp", f.tempFolder},
+        {"detail", f.detailFile},
+        {"project-html", f.projectHtmlFile},
+        {"project-csv", f.projectTableFile},
+        {"pdf-header", f.pdfHeaderFile},
+        {"pdf-footer", f.pdfFooterFile},
+        {"basket", f.basketFile},
         {"stop", f.StopFile},
         {"search", f.SearchFile},
         {"browser-profile", f.BrowserCacheFolder},

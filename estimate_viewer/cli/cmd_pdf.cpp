@@ -47,7 +47,7 @@ int RunPdf(const Arguments& args)
     auto session = OpenEstimate(files[0], args.Settings());
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
-    if (session->IsElement)
+    if (session->IsElement())
         return RefuseElement();
 
     QTemporaryDir work;

@@ -35,13 +35,13 @@ int RunProject(const Arguments& args)
     if (!session)
         return Refuse(QString::fromUtf8(kCufRefusal));
     // Only the spreadsheet export takes element estimates.
-    if (session->IsElement && caller != QLatin1StringView("excel"))
+    if (session->IsElement() && caller != QLatin1StringView("excel"))
         return RefuseElement();
 
     ProjectWriters writers(options);
-    writers._DoTitelReken = caller == QLatin1StringView("excel");
+    writers.elementShares = caller == QLatin1StringView("excel");
     try {
-        if (!session->LoadXML(true, &writers))
+        if (!session->RunPass(true, &writers))
             return Refuse(QString::fromUtf8(kCufRefusal));
     } catch (const DocumentWriteError& error) {
         writers.Abandon();

@@ -27,7 +27,7 @@ int RunSearch(const Arguments& args)
     QString out;
     // Each step starts after the previous match, so the walk ends at the
     // bottom of the tree at the latest.
-    while (const TreeNode* found = search.ZoekWoord(tree, words, selected)) {
+    while (const TreeNode* found = search.FindNext(tree, words, selected)) {
         out += OneLine(found->Text()) + QLatin1Char('\n');
         selected = found;
     }

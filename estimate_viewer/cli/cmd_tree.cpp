@@ -28,7 +28,7 @@ int RunTree(const Arguments& args) {
     }
     auto session = OpenEstimate(files.front(), args.Settings());
     if (!session) return Refuse(QString::fromUtf8(kCufRefusal));
-    if (chapters) session->SetNivo(depth - 1);
+    if (chapters) session->ChooseChapterDepth(depth - 1);
 
     const EstimateTree& tree = chapters ? session->ChapterTree() : session->LineTree();
     QString out;

@@ -20,7 +20,7 @@ int RunXlsx(const Arguments& args) {
     PublicationOptions options;
     if (!PrepareWorkingFiles(work, options, false)) return kExitNotWritten;
     ProjectWriters writers(options);
-    writers._DoTitelReken = true;
+    writers.elementShares = true;
     try {
         switch (ExportToExcel(*session, writers, QDir::current().absoluteFilePath(files[1]))) {
         case ExportResult::Done: return kExitOk;

@@ -94,12 +94,12 @@ QString FormatMoney(long double value, const RegionalSettings& rs) {
     return out;
 }
 
-QString SetBedrag(const QString& Bedrag, const RegionalSettings& rs) {
+QString MoneyShown(const QString& Bedrag, const RegionalSettings& rs) {
     const auto value = ReadPointDecimal(Bedrag);
     return value ? FormatMoney(*value, rs) : Bedrag;
 }
 
-QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf) {
+QString NumberShown(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf) {
     QString result;
     if (DoPdf) {
         const auto value = ReadPointDecimal(Bedrag);
@@ -112,7 +112,7 @@ QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf)
     return result;
 }
 
-QString SetHoev(const QString& Hoev1, const QString& Hoev2) {
+QString LineQuantityShown(const QString& Hoev1, const QString& Hoev2) {
     // Spreadsheet cell: comma decimal and no grouping, like every other number
     // cell of the table; a grouped "1.234,50" would turn into "1,234,50".
     // Rounded from the exact product, so 324.425 gives "324,43".
@@ -121,12 +121,12 @@ QString SetHoev(const QString& Hoev1, const QString& Hoev2) {
     return text;
 }
 
-bool IsEmpty(const QString& Text) {
+bool IsZeroText(const QString& Text) {
     return Text.isEmpty() || Text == QLatin1String("0") || Text == QLatin1String("0.0") ||
            Text == QLatin1String("0.00") || Text == QLatin1String("0.000") || Text == QLatin1String("0.0000");
 }
 
-QString SetText(const QString& Text) {
+QString CellSafeText(const QString& Text) {
     if (!Text.startsWith(QLatin1Char('-'))) return Text;
     QString out = Text;
     out[0] = QLatin1Char('*');

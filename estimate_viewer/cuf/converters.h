@@ -26,17 +26,17 @@ QString FormatGrouped(long double value, int decimals, const RegionalSettings& r
 QString FormatMoney(long double value, const RegionalSettings& rs);
 
 // Money form of a number text, or the text unchanged when it is not a number.
-QString SetBedrag(const QString& Bedrag, const RegionalSettings& rs);
+QString MoneyShown(const QString& Bedrag, const RegionalSettings& rs);
 // Comma-decimal text (DoPdf false: "." replaced by ",") or grouped form
 // (DoPdf true); "0,00" and empty give " ".
-QString SetNumber(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf);
+QString NumberShown(const QString& Bedrag, const RegionalSettings& rs, bool DoPdf);
 // The line quantity (LineQuantity: an unreadable quantity and a missing or
 // zero factor count as 1, a quantity of 0 costs nothing) rounded to two
 // decimals, "," as decimal separator, never grouped; "0,00" gives " ".
-QString SetHoev(const QString& Hoev1, const QString& Hoev2);
+QString LineQuantityShown(const QString& Hoev1, const QString& Hoev2);
 // True for "" and the zero texts "0", "0.0", "0.00", "0.000", "0.0000".
-bool IsEmpty(const QString& Text);
+bool IsZeroText(const QString& Text);
 // A leading "-" becomes "*", so no table cell starts with a minus sign.
-QString SetText(const QString& Text);
+QString CellSafeText(const QString& Text);
 
 }  // namespace ramiqo

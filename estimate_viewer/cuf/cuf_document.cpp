@@ -638,7 +638,7 @@ std::shared_ptr<CufDocument> CufDocument::Load(const QString& path) {
 
 CufReading ReadCufFile(const QString& path) {
     CufReading reading = CufDocument::Read(path);
-    if (reading.document && !GetCufRoot(*reading.document)) {
+    if (reading.document && !CufRootOf(*reading.document)) {
         reading.problem = CufProblem::NotCuf;
         reading.rootName = reading.document->Xml().document_element().name();
         reading.document.reset();
@@ -681,10 +681,10 @@ QString ReplacedBytesNote(size_t replacedBytes) {
         .arg(static_cast<qulonglong>(replacedBytes));
 }
 
-std::optional<IXMLCUF> GetCufRoot(CufDocument& document) {
+std::optional<CufElement> CufRootOf(CufDocument& document) {
     pugi::xml_node root = document.Xml().document_element();
     if (!root || LocalNameOf(root.name()) != "CUF") return std::nullopt;
-    return IXMLCUF(root);
+    return CufElement(root);
 }
 
 }  // namespace ramiqo

@@ -61,7 +61,7 @@ protected:
     QString NAME() const { return AttributeText(#NAME); } \
     void Set##NAME(const QString& v) { SetAttribute(#NAME, v); }
 
-class IXMLCUF_PROJECTGEGEVENS : public CufNode {
+class ProjectgegevensElement : public CufNode {
 public:
     using CufNode::CufNode;
     RAMIQO_CUF_ATTR(AANMAAKDATUM)
@@ -75,7 +75,7 @@ public:
     RAMIQO_CUF_ATTR(VALUTA)
 };
 
-class IXMLCUF_BEGROTING_BUNDELING : public CufNode {
+class BundelingElement : public CufNode {
 public:
     using CufNode::CufNode;
     RAMIQO_CUF_ATTR(CODE)
@@ -85,11 +85,11 @@ public:
     RAMIQO_CUF_ATTR(OMSCHRIJVING)
     RAMIQO_CUF_ATTR(ONDERAANNEMING)
     RAMIQO_CUF_ATTR(UREN)
-    // The first child BUNDELING (created when missing).
-    IXMLCUF_BEGROTING_BUNDELING BUNDELING() { return IXMLCUF_BEGROTING_BUNDELING(ChildElement("BUNDELING").Xml()); }
+    // The first child BUNDELING (a null node when there is none).
+    BundelingElement BUNDELING() { return BundelingElement(ChildElement("BUNDELING").Xml()); }
 };
 
-class IXMLCUF_BEGROTING : public CufNode {
+class BegrotingElement : public CufNode {
 public:
     using CufNode::CufNode;
     RAMIQO_CUF_ATTR(LOONKOSTEN)
@@ -98,22 +98,22 @@ public:
     RAMIQO_CUF_ATTR(ONDERAANNEMING)
     RAMIQO_CUF_ATTR(OVERIGE_KOSTEN)
     RAMIQO_CUF_ATTR(UREN)
-    IXMLCUF_BEGROTING_BUNDELING BUNDELING() { return IXMLCUF_BEGROTING_BUNDELING(ChildElement("BUNDELING").Xml()); }
+    BundelingElement BUNDELING() { return BundelingElement(ChildElement("BUNDELING").Xml()); }
 };
 
-class IXMLCUF_STAARTGEGEVENS : public CufNode {
+class StaartgegevensElement : public CufNode {
 public:
     using CufNode::CufNode;
     RAMIQO_CUF_ATTR(AANNEEMSOM)
 };
 
-class IXMLCUF : public CufNode {
+class CufElement : public CufNode {
 public:
     using CufNode::CufNode;
     RAMIQO_CUF_ATTR(AANMAAKDATUMTIJD)
-    IXMLCUF_PROJECTGEGEVENS PROJECTGEGEVENS() { return IXMLCUF_PROJECTGEGEVENS(ChildElement("PROJECTGEGEVENS").Xml()); }
-    IXMLCUF_BEGROTING BEGROTING() { return IXMLCUF_BEGROTING(ChildElement("BEGROTING").Xml()); }
-    IXMLCUF_STAARTGEGEVENS STAARTGEGEVENS() { return IXMLCUF_STAARTGEGEVENS(ChildElement("STAARTGEGEVENS").Xml()); }
+    ProjectgegevensElement PROJECTGEGEVENS() { return ProjectgegevensElement(ChildElement("PROJECTGEGEVENS").Xml()); }
+    BegrotingElement BEGROTING() { return BegrotingElement(ChildElement("BEGROTING").Xml()); }
+    StaartgegevensElement STAARTGEGEVENS() { return StaartgegevensElement(ChildElement("STAARTGEGEVENS").Xml()); }
 };
 
 #undef RAMIQO_CUF_ATTR
@@ -210,7 +210,7 @@ private:
 };
 
 // The document element as the typed root; nullopt unless its local name is CUF.
-std::optional<IXMLCUF> GetCufRoot(CufDocument& document);
+std::optional<CufElement> CufRootOf(CufDocument& document);
 
 // The file's bytes as UTF-8: byte-order marks, UTF-16 and the declared 8-bit
 // encodings (Windows-1252, ISO-8859-1, ...) are converted. A file taken as

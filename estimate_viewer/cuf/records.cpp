@@ -11,7 +11,7 @@ namespace ramiqo {
 
 namespace {
 
-using Field = QString stClassInfo::*;
+using Field = QString ItemRecord::*;
 struct Slot {
     Field field;
     int index;  // position in the table, to let the first of a duplicated name win
@@ -27,61 +27,61 @@ FieldMap MakeMap(std::initializer_list<std::pair<std::string_view, Field>> entri
 
 const FieldMap& LineFields() {
     static const FieldMap map = MakeMap({
-        {"CODE", &stClassInfo::CODE},
-        {"OMSCHRIJVING", &stClassInfo::OMSCHRIJVING},
-        {"HOEVEELHEID_EENHEID", &stClassInfo::HOEVEELHEID_EENHEID},
-        {"HOEVEELHEID", &stClassInfo::HOEVEELHEID},
-        {"AANTAL_EENHEID", &stClassInfo::AANTAL_EENHEID},
-        {"AANTAL", &stClassInfo::AANTAL},
-        {"INZET_EENHEID", &stClassInfo::INZET_EENHEID},
-        {"INZET", &stClassInfo::INZET},
-        {"PRODUCTIE_EENHEID", &stClassInfo::PRODUCTIE_EENHEID},
-        {"PRODUCTIE", &stClassInfo::PRODUCTIE},
-        {"HOEVEELHEID_FACTOR", &stClassInfo::HOEVEELHEID_FACTOR},
-        {"FACTORCODE", &stClassInfo::FACTORCODE},
-        {"UUR_NORM", &stClassInfo::UUR_NORM},
-        {"UUR_TARIEF", &stClassInfo::UUR_TARIEF},
-        {"UUR_TARIEFCODE", &stClassInfo::UUR_TARIEFCODE},
-        {"MATERIAALPRIJS", &stClassInfo::MATERIAALPRIJS},
-        {"MATERIEELPRIJS", &stClassInfo::MATERIEELPRIJS},
-        {"ONDERAANNEMINGSPRIJS", &stClassInfo::ONDERAANNEMINGSPRIJS},
-        {"OVERIGE_KOSTEN", &stClassInfo::OVERIGE_KOSTEN},
-        {"STELPOST", &stClassInfo::STELPOST},
-        {"BTW", &stClassInfo::BTW},
-        {"EAN_CODE", &stClassInfo::EAN_CODE},
-        {"ARTIKELGROEP", &stClassInfo::ARTIKELGROEP},
-        {"BESTELEENHEID", &stClassInfo::BESTELEENHEID},
-        {"HOEVEELHEIDPEREENHEID", &stClassInfo::HOEVEELHEIDPEREENHEID},
-        {"LEVERANCIERSCODE", &stClassInfo::LEVERANCIERSCODE},
-        {"COMMENTAAR", &stClassInfo::COMMENTAAR},
+        {"CODE", &ItemRecord::CODE},
+        {"OMSCHRIJVING", &ItemRecord::OMSCHRIJVING},
+        {"HOEVEELHEID_EENHEID", &ItemRecord::HOEVEELHEID_EENHEID},
+        {"HOEVEELHEID", &ItemRecord::HOEVEELHEID},
+        {"AANTAL_EENHEID", &ItemRecord::AANTAL_EENHEID},
+        {"AANTAL", &ItemRecord::AANTAL},
+        {"INZET_EENHEID", &ItemRecord::INZET_EENHEID},
+        {"INZET", &ItemRecord::INZET},
+        {"PRODUCTIE_EENHEID", &ItemRecord::PRODUCTIE_EENHEID},
+        {"PRODUCTIE", &ItemRecord::PRODUCTIE},
+        {"HOEVEELHEID_FACTOR", &ItemRecord::HOEVEELHEID_FACTOR},
+        {"FACTORCODE", &ItemRecord::FACTORCODE},
+        {"UUR_NORM", &ItemRecord::UUR_NORM},
+        {"UUR_TARIEF", &ItemRecord::UUR_TARIEF},
+        {"UUR_TARIEFCODE", &ItemRecord::UUR_TARIEFCODE},
+        {"MATERIAALPRIJS", &ItemRecord::MATERIAALPRIJS},
+        {"MATERIEELPRIJS", &ItemRecord::MATERIEELPRIJS},
+        {"ONDERAANNEMINGSPRIJS", &ItemRecord::ONDERAANNEMINGSPRIJS},
+        {"OVERIGE_KOSTEN", &ItemRecord::OVERIGE_KOSTEN},
+        {"STELPOST", &ItemRecord::STELPOST},
+        {"BTW", &ItemRecord::BTW},
+        {"EAN_CODE", &ItemRecord::EAN_CODE},
+        {"ARTIKELGROEP", &ItemRecord::ARTIKELGROEP},
+        {"BESTELEENHEID", &ItemRecord::BESTELEENHEID},
+        {"HOEVEELHEIDPEREENHEID", &ItemRecord::HOEVEELHEIDPEREENHEID},
+        {"LEVERANCIERSCODE", &ItemRecord::LEVERANCIERSCODE},
+        {"COMMENTAAR", &ItemRecord::COMMENTAAR},
     });
     return map;
 }
 
 const FieldMap& TitleFields() {
     static const FieldMap map = MakeMap({
-        {"CODE", &stClassInfo::TITEL_CODE},
-        {"CODERING_METHODE", &stClassInfo::TITEL_CODERING_METHODE},
-        {"OMSCHRIJVING", &stClassInfo::TITEL_OMSCHRIJVING},
-        {"EENHEID", &stClassInfo::TITEL_EENHEID},
-        {"TERUGDEEL_HOEVEELHEID", &stClassInfo::TITEL_TERUGDEEL_HOEVEELHEID},
-        {"DOORREKEN_HOEVEELHEID", &stClassInfo::TITEL_DOORREKEN_HOEVEELHEID},
-        {"UREN", &stClassInfo::TITEL_UREN},
-        {"LOONKOSTEN", &stClassInfo::TITEL_LOONKOSTEN},
-        {"MATERIAALKOSTEN", &stClassInfo::TITEL_MATERIAALKOSTEN},
-        {"MATERIEELKOSTEN", &stClassInfo::TITEL_MATERIEELKOSTEN},
-        {"ONDERAANNEMING", &stClassInfo::TITEL_ONDERAANNEMING},
-        {"OVERIGE_KOSTEN", &stClassInfo::TITEL_OVERIGE_KOSTEN},
-        {"COMMENTAAR", &stClassInfo::TITEL_COMMENTAAR},
+        {"CODE", &ItemRecord::TITEL_CODE},
+        {"CODERING_METHODE", &ItemRecord::TITEL_CODERING_METHODE},
+        {"OMSCHRIJVING", &ItemRecord::TITEL_OMSCHRIJVING},
+        {"EENHEID", &ItemRecord::TITEL_EENHEID},
+        {"TERUGDEEL_HOEVEELHEID", &ItemRecord::TITEL_TERUGDEEL_HOEVEELHEID},
+        {"DOORREKEN_HOEVEELHEID", &ItemRecord::TITEL_DOORREKEN_HOEVEELHEID},
+        {"UREN", &ItemRecord::TITEL_UREN},
+        {"LOONKOSTEN", &ItemRecord::TITEL_LOONKOSTEN},
+        {"MATERIAALKOSTEN", &ItemRecord::TITEL_MATERIAALKOSTEN},
+        {"MATERIEELKOSTEN", &ItemRecord::TITEL_MATERIEELKOSTEN},
+        {"ONDERAANNEMING", &ItemRecord::TITEL_ONDERAANNEMING},
+        {"OVERIGE_KOSTEN", &ItemRecord::TITEL_OVERIGE_KOSTEN},
+        {"COMMENTAAR", &ItemRecord::TITEL_COMMENTAAR},
     });
     return map;
 }
 
 }  // namespace
 
-stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
+ItemRecord ReadItemRecord(const CufNode& node, bool IsTitel, int Level,
                            const RegionalSettings& settings, bool* IsElement) {
-    stClassInfo record;
+    ItemRecord record;
     record.IsTitel = IsTitel;
     record.TITEL_NIVO = Level;
     const FieldMap& fields = IsTitel ? TitleFields() : LineFields();
@@ -139,8 +139,8 @@ QString LineCaption(const QString& code, const QString& description) {
     return code.isEmpty() ? QString::fromLatin1(kLineWithoutDescription) : code;
 }
 
-std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record) {
-    return std::make_unique<stClassInfo>(record);
+std::unique_ptr<ItemRecord> GetArtikelData(const ItemRecord& record) {
+    return std::make_unique<ItemRecord>(record);
 }
 
 const QString* stResourceLine::Find(std::string_view name) const {

@@ -1,6 +1,6 @@
 #pragma once
-// The records an estimate is read into: one stClassInfo per bundling or line,
-// the project data, and one stNodeInfo per row of the project document.
+// The records an estimate is read into: one ItemRecord per bundling or line,
+// the project data, and one RowInfo per row of the project document.
 
 #include <QString>
 
@@ -17,7 +17,7 @@ struct RegionalSettings;
 // One bundling (title record, IsTitel true, TITEL_NIVO 1..5) or one estimate
 // line (line record, IsTitel false, TITEL_NIVO 10). Every text is the file's
 // attribute text unchanged; only the two total-cost fields are computed.
-struct stClassInfo {
+struct ItemRecord {
     QString PostNummer;
     QString Mamos;
     // Line fields (BEGROTINGSREGEL attributes of the same name).
@@ -67,15 +67,15 @@ struct stClassInfo {
     bool IsTitel = false;
     int TITEL_NIVO = 10;
 
-    bool operator==(const stClassInfo&) const = default;
+    bool operator==(const ItemRecord&) const = default;
 };
 
 // A record as a tree node carries it. The node owns the record; this pointer
 // never outlives the node (trees are rebuilt on every load).
-using PBoomTreeNodeData = const stClassInfo*;
+using PBoomTreeNodeData = const ItemRecord*;
 
 // Project data of PROJECTGEGEVENS and the grand totals of BEGROTING.
-struct stProjectInfo {
+struct ProjectData {
     QString CUF_VERSIE;
     QString SYSTEEMHUIS;
     QString AANMAAKDATUM;
@@ -95,12 +95,12 @@ struct stProjectInfo {
     QString ONDERAANNEMING;
     QString OVERIGE_KOSTEN;
 
-    bool operator==(const stProjectInfo&) const = default;
+    bool operator==(const ProjectData&) const = default;
 };
 
 // One row of the project document. The loading pass writes Kind ("Titel1".."Titel5",
 // "Regel0", "Regel2".."Regel5"); the project document writes FirstRow and LastRow.
-struct stNodeInfo {
+struct RowInfo {
     QString Kind;
     QString FirstRow;
     QString LastRow;
@@ -110,7 +110,7 @@ struct stNodeInfo {
 // Level 10) into a record. Attributes are matched by local name. When a title
 // carries DOORREKEN_HOEVEELHEID, *IsElement is set to true (never back to false).
 // The total-cost texts use the given regional settings.
-stClassInfo GetArtikelInfo(const CufNode& node, bool IsTitel, int Level,
+ItemRecord ReadItemRecord(const CufNode& node, bool IsTitel, int Level,
                            const RegionalSettings& settings, bool* IsElement = nullptr);
 
 // One MAMO_REGEL of a line: a labour, material, equipment, subcontract or
@@ -142,6 +142,6 @@ inline constexpr char kLineWithoutDescription[] = "(regel zonder omschrijving)";
 QString LineCaption(const QString& code, const QString& description);
 
 // A heap copy of a record, for a tree node or a document writer.
-std::unique_ptr<stClassInfo> GetArtikelData(const stClassInfo& record);
+std::unique_ptr<ItemRecord> GetArtikelData(const ItemRecord& record);
 
 }  // namespace ramiqo

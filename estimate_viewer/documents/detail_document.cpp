@@ -90,7 +90,7 @@ struct Rows {
     const RegionalSettings& rs;
 
     bool Filled(const QString& value) const { return showAll || !value.isEmpty(); }
-    bool NonZero(const QString& value) const { return showAll || !IsEmpty(value); }
+    bool NonZero(const QString& value) const { return showAll || !IsZeroText(value); }
 
     void A(const char* label, const QString& value)
     {
@@ -107,10 +107,10 @@ struct Rows {
         if (condition)
             page.Row(kFormCOpen, label, kFormCMiddle, EscapeHtml(shown));
     }
-    QString Money(const QString& value) const { return SetBedrag(value, rs); }
+    QString Money(const QString& value) const { return MoneyShown(value, rs); }
 };
 
-void ProjectRows(Rows& rows, const stProjectInfo& p)
+void ProjectRows(Rows& rows, const ProjectData& p)
 {
     rows.A("Cuf versie:", p.CUF_VERSIE);
     rows.A("Systeemhuis:", p.SYSTEEMHUIS);
@@ -126,9 +126,9 @@ void ProjectRows(Rows& rows, const stProjectInfo& p)
     rows.A("Vrije tekst:", p.VRIJE_TEKST);
 }
 
-void ProjectAmounts(Rows& rows, const stProjectInfo& p)
+void ProjectAmounts(Rows& rows, const ProjectData& p)
 {
-    rows.C("Uren:", rows.Filled(p.UREN), SetNumber(p.UREN, rows.rs, false));
+    rows.C("Uren:", rows.Filled(p.UREN), NumberShown(p.UREN, rows.rs, false));
     rows.C("Loonkosten:", rows.Filled(p.LOONKOSTEN), rows.Money(p.LOONKOSTEN));
     if (rows.Filled(p.MATERIAALKOSTEN))
         rows.page.RowWithHead("<tr><td><span class=\"Stijl2\">Materiaalkosten:</span></td><td class=\"Stijl3\"><span class=\"Stijl3\" >",
@@ -138,7 +138,7 @@ void ProjectAmounts(Rows& rows, const stProjectInfo& p)
     rows.C("Overige kosten:", rows.Filled(p.OVERIGE_KOSTEN), rows.Money(p.OVERIGE_KOSTEN));
 }
 
-void TitleRows(Rows& rows, const stClassInfo& d)
+void TitleRows(Rows& rows, const ItemRecord& d)
 {
     rows.A("Code:", d.TITEL_CODE);
     rows.A("Omschrijving:", d.TITEL_OMSCHRIJVING);
@@ -153,9 +153,9 @@ void TitleRows(Rows& rows, const stClassInfo& d)
     }
 }
 
-void TitleAmounts(Rows& rows, const stClassInfo& d)
+void TitleAmounts(Rows& rows, const ItemRecord& d)
 {
-    rows.C("Uren:", rows.NonZero(d.TITEL_UREN), SetNumber(d.TITEL_UREN, rows.rs, false));
+    rows.C("Uren:", rows.NonZero(d.TITEL_UREN), NumberShown(d.TITEL_UREN, rows.rs, false));
     rows.C("Loonkosten:", rows.NonZero(d.TITEL_LOONKOSTEN), rows.Money(d.TITEL_LOONKOSTEN));
     rows.C("Materiaalkosten:", rows.NonZero(d.TITEL_MATERIAALKOSTEN), rows.Money(d.TITEL_MATERIAALKOSTEN));
     rows.C("Materieelkosten:", rows.NonZero(d.TITEL_MATERIEELKOSTEN), rows.Money(d.TITEL_MATERIEELKOSTEN));
@@ -168,7 +168,7 @@ void TitleAmounts(Rows& rows, const stClassInfo& d)
                               EscapeHtml(d.TITEL_TOTAAL_KOSTEN_STRING));
 }
 
-void LineRows(Rows& rows, const stClassInfo& d)
+void LineRows(Rows& rows, const ItemRecord& d)
 {
     rows.B("Code:", d.CODE);
     if (rows.Filled(d.OMSCHRIJVING))
@@ -192,7 +192,7 @@ void LineRows(Rows& rows, const stClassInfo& d)
     rows.B("Commentaar:", d.COMMENTAAR);
 }
 
-void LineAmounts(Rows& rows, const stClassInfo& d)
+void LineAmounts(Rows& rows, const ItemRecord& d)
 {
     rows.C("Uren norm:", rows.NonZero(d.UUR_NORM), d.UUR_NORM);
     rows.C("Uur tarief:", rows.NonZero(d.UUR_TARIEF), rows.Money(d.UUR_TARIEF));
@@ -252,7 +252,7 @@ bool IsBundling(const CufNode& node)
     return node.IsElement() && node.LocalName() == "BUNDELING";
 }
 
-void CollectLines(const EstimateSession& session, const CufNode& bundling, PostRegels& out)
+void CollectLines(const EstimateSession& session, const CufNode& bundling, PartLines& out)
 {
     for (CufNode child = bundling.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
         if (!IsLine(child))
@@ -260,13 +260,13 @@ void CollectLines(const EstimateSession& session, const CufNode& bundling, PostR
         // The same lines as the line tree holds.
         if (!IsTakenLine(child))
             continue;
-        out.lines.push_back(GetArtikelInfo(child, false, 10, session.Settings));
+        out.lines.push_back(ReadItemRecord(child, false, 10, session.Settings()));
     }
 }
 
-// The walk of GetPostRegels: true once the title has been found.
+// The walk of CollectPartLines: true once the title has been found.
 bool FindAndCollect(const EstimateSession& session, const CufNode& parent, int level, const QString& titel,
-                    PostRegels& out)
+                    PartLines& out)
 {
     for (CufNode child = parent.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
         if (!IsBundling(child))
@@ -274,7 +274,7 @@ bool FindAndCollect(const EstimateSession& session, const CufNode& parent, int l
         // Every bundling is named by its own code and description, so one
         // without a code never answers to the name of the bundling before it.
         const QString text = child.AttributeText("CODE") + QLatin1Char(' ') + child.AttributeText("OMSCHRIJVING");
-        if (level == session._BouwdeelLevel && text == titel) {
+        if (level == session.BuildingPartLevel() && text == titel) {
             CollectLines(session, child, out);
             return true;
         }
@@ -291,21 +291,21 @@ QString LineNumberText(int number)
     return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-PostRegels GetPostRegels(const EstimateSession& session, const QString& titel)
+PartLines CollectPartLines(const EstimateSession& session, const QString& titel)
 {
-    PostRegels out;
-    if (session._XMLFile.isEmpty())
+    PartLines out;
+    if (session.CurrentFile().isEmpty())
         return out;
     out.statusTexts << QString::fromUtf8(kStatusBusy);
-    if (FindAndCollect(session, session._Begroting, 1, titel, out))
+    if (FindAndCollect(session, session.EstimateElement(), 1, titel, out))
         out.statusTexts << QString::fromUtf8(kStatusReady);
     return out;
 }
 
-PostRegels GetPostRegels(const EstimateSession& session, const CufNode& bundling)
+PartLines CollectPartLines(const EstimateSession& session, const CufNode& bundling)
 {
-    PostRegels out;
-    if (session._XMLFile.isEmpty())
+    PartLines out;
+    if (session.CurrentFile().isEmpty())
         return out;
     out.statusTexts << QString::fromUtf8(kStatusBusy);
     CollectLines(session, bundling, out);
@@ -330,9 +330,9 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
     if (selection == nullptr)
         return result;
 
-    const stClassInfo* record = selection->record;
+    const ItemRecord* record = selection->record;
     const bool isTitle = record != nullptr && record->IsTitel;
-    const bool isBuildingPart = record != nullptr && record->TITEL_NIVO == session._BouwdeelLevel;
+    const bool isBuildingPart = record != nullptr && record->TITEL_NIVO == session.BuildingPartLevel();
     const bool isProject = selection->nodeText == QLatin1StringView(kLineTreeRoot);
     if (record == nullptr && !isProject) {
         result.outcome = DetailDocument::Outcome::InfoPage;
@@ -343,15 +343,15 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
     if (isBuildingPart) {
         result.copyPartEnabled = true;
         result.linesCollected = true;
-        result.postRegels =
+        result.partLines =
             selection->element.IsNull()
-                ? GetPostRegels(session, record->TITEL_CODE + QLatin1Char(' ') + record->TITEL_OMSCHRIJVING)
-                : GetPostRegels(session, selection->element);
+                ? CollectPartLines(session, record->TITEL_CODE + QLatin1Char(' ') + record->TITEL_OMSCHRIJVING)
+                : CollectPartLines(session, selection->element);
     }
 
     Page page;
     WriteHead(page);
-    Rows rows{page, showAll, session.Settings};
+    Rows rows{page, showAll, session.Settings()};
     // A record decides the kind; the project's own texts only count without one.
     if (record != nullptr) {
         if (isTitle)
@@ -359,7 +359,7 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
         else
             LineRows(rows, *record);
     } else {
-        ProjectRows(rows, session._ProjectInfo);
+        ProjectRows(rows, session.ProjectInfo());
     }
     page.Line(kSpacer);
     page.Line(kSpacer);
@@ -371,20 +371,20 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
         else
             LineAmounts(rows, *record);
     } else {
-        ProjectAmounts(rows, session._ProjectInfo);
+        ProjectAmounts(rows, session.ProjectInfo());
     }
     page.Line("</table>");
     if (record != nullptr && !isTitle && IsLine(selection->element)) {
         const std::vector<stResourceLine> resources = GetResourceLines(selection->element);
         if (!resources.empty())
-            ResourceRows(page, resources, showAll, session.Settings);
+            ResourceRows(page, resources, showAll, session.Settings());
     }
     if (isBuildingPart) {
         page.Line("<table border=\"0\">");
         page.Line("<tr><td colspan=\"2\" class=\"Stijl2\">&nbsp;</td></tr>");
         page.Line("<tr><td colspan=\"2\" class=\"Stijl2\"><strong>Regel onderbouwing</strong></td></tr>");
         int n = 0;
-        for (const stClassInfo& line : result.postRegels.lines) {
+        for (const ItemRecord& line : result.partLines.lines) {
             page.Line(L("<tr><td valign=\"top\" ><span class=\"Stijl2\">") + LineNumberText(++n) +
                       L("</span></td><td><span class=\"Stijl1\">") + EscapeHtml(line.OMSCHRIJVING) +
                       L("</span></td></tr>"));

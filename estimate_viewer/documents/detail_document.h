@@ -14,21 +14,21 @@
 
 namespace ramiqo {
 
-// The lines of one building part (_PostRegels without its unused entry 0;
+// The lines of one building part (the window keeps them for the basket;
 // no upper bound).
-struct PostRegels {
-    std::vector<stClassInfo> lines;
+struct PartLines {
+    std::vector<ItemRecord> lines;
     // Texts written to status panel 0 while collecting, in order.
     QStringList statusTexts;
 };
 
 // The lines directly under the first bundling at the building-part level whose
 // "CODE OMSCHRIJVING" equals `titel`. Nested bundlings' lines are not taken.
-PostRegels GetPostRegels(const EstimateSession& session, const QString& titel);
+PartLines CollectPartLines(const EstimateSession& session, const QString& titel);
 
 // The lines directly under one bundling element. Used for a selected node, so
 // that two building parts with the same code and name each list their own lines.
-PostRegels GetPostRegels(const EstimateSession& session, const CufNode& bundling);
+PartLines CollectPartLines(const EstimateSession& session, const CufNode& bundling);
 
 struct DetailDocument {
     enum class Outcome {
@@ -40,15 +40,15 @@ struct DetailDocument {
     QByteArray bytes;
     bool collectLineEnabled = false;  // Button3 "Verzamel regel"
     bool copyPartEnabled = false;     // Button6 "Kopiëren bouwdeel"
-    bool linesCollected = false;      // GetPostRegels ran: `postRegels` replaces _PostRegels
-    PostRegels postRegels;
+    bool linesCollected = false;      // CollectPartLines ran: `partLines` replaces the lines the window kept
+    PartLines partLines;
 };
 
 // The selection as the tree shows it: the node's text and its record (none
 // for the root). `element` is the bundling the node was read from, when known.
 struct DetailSelection {
     QString nodeText;
-    const stClassInfo* record = nullptr;
+    const ItemRecord* record = nullptr;
     CufNode element;
 };
 
@@ -59,7 +59,7 @@ DetailDocument BuildDetailDocument(const EstimateSession& session, const DetailS
 // The selection of a line-tree node.
 DetailSelection SelectionOf(const TreeNode& node);
 
-// Writes the page to the working file (_InfoFile), replacing it; throws
+// Writes the page to the working file (detailFile), replacing it; throws
 // DocumentWriteError when it cannot.
 void WriteDetailDocument(const QString& path, const QByteArray& bytes);
 

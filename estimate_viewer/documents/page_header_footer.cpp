@@ -107,7 +107,7 @@ constexpr char kAbsorbingCell[] = "    <td class=\"absorbing-column\">&nbsp;</td
 
 }  // namespace
 
-QByteArray PageHeaderDocument(const stProjectInfo& project, const QString& baseUrl)
+QByteArray PageHeaderDocument(const ProjectData& project, const QString& baseUrl)
 {
     Lines lines;
     lines.Add(kXhtmlDoctype);

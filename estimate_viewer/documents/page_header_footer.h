@@ -13,7 +13,7 @@ namespace ramiqo {
 // The header page. baseUrl is the vendor site's base address (no trailing
 // slash); the logo is taken from it. The renderer loads the page once per
 // output page with "?page=N&topage=M..." and its script fills in the numbers.
-QByteArray PageHeaderDocument(const stProjectInfo& project, const QString& baseUrl);
+QByteArray PageHeaderDocument(const ProjectData& project, const QString& baseUrl);
 
 // The footer page with the vendor credit text.
 QByteArray PageFooterDocument(const QString& creditText);

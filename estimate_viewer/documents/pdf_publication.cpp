@@ -170,7 +170,7 @@ PdfResult PublishPdf(EstimateSession& session, ProjectWriters& writers, const QS
     writers.Options().DoPdf = true;
     bool passed = false;
     try {
-        passed = session.LoadXML(true, &writers, observer);
+        passed = session.RunPass(true, &writers, observer);
     } catch (...) {
         writers.Abandon();
         throw;

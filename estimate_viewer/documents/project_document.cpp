@@ -99,7 +99,7 @@ inline QLatin1StringView L(const char* text)
 
 // Sum of the five cost totals of the project, each read point-decimal; a
 // text that does not read adds nothing.
-long double ProjectTotal(const stProjectInfo& p)
+long double ProjectTotal(const ProjectData& p)
 {
     long double total = 0;
     for (const QString* field : {&p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN, &p.ONDERAANNEMING,
@@ -233,13 +233,13 @@ namespace {
 const QString& KindOf(const EstimateSession& session, int row)
 {
     static const QString none;
-    return row >= 0 && static_cast<size_t>(row) < session._NodeLines.size()
-               ? session._NodeLines[static_cast<size_t>(row)].Kind
+    return row >= 0 && static_cast<size_t>(row) < session.Rows().size()
+               ? session.Rows()[static_cast<size_t>(row)].Kind
                : none;
 }
 
 // A line's quantity as the model keeps it: exact, and empty for nothing.
-QString ExactQuantityText(const stClassInfo& line)
+QString ExactQuantityText(const ItemRecord& line)
 {
     const ExactDecimal q = LineQuantity(line.HOEVEELHEID, line.HOEVEELHEID_FACTOR);
     return q.IsZero() ? QString() : q.Text(u".");
@@ -260,18 +260,18 @@ QString QuantityShown(QStringView exact)
 QString RegionalTotalShown(QStringView total, const RegionalSettings& rs, bool pdf)
 {
     if (pdf)
-        return SetNumber(total.toString(), rs, true);
+        return NumberShown(total.toString(), rs, true);
     QString plain = total.toString();
     if (!rs.thousandsSeparator.isEmpty() && rs.thousandsSeparator != rs.decimalSeparator)
         plain.remove(rs.thousandsSeparator);
     if (!rs.decimalSeparator.isEmpty())
         plain.replace(rs.decimalSeparator, QStringLiteral(","));
-    return SetNumber(plain, rs, false);
+    return NumberShown(plain, rs, false);
 }
 
 }  // namespace
 
-QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& rs, bool DoPdf)
+QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool DoPdf)
 {
     return RegionalTotalShown(title.TITEL_TOTAAL_KOSTEN, rs, DoPdf);
 }
@@ -289,7 +289,7 @@ const QString& ProjectWriters::Shown(QStringView text, NumberForm form, const Re
         memo.pdf = pdf;
         switch (form) {
         case NumberForm::Plain:
-            memo.result = SetNumber(memo.source, rs, pdf);
+            memo.result = NumberShown(memo.source, rs, pdf);
             break;
         case NumberForm::Quantity:
             memo.result = QuantityShown(text);
@@ -308,7 +308,7 @@ void ProjectWriters::WriteHeader(const EstimateSession& session)
     if (options_.headerFile.isEmpty())
         return;
     const QString base = options_.baseUrl.isEmpty() ? DefaultBaseUrl() : options_.baseUrl;
-    WriteWholeFile(options_.headerFile, PageHeaderDocument(session._ProjectInfo, base));
+    WriteWholeFile(options_.headerFile, PageHeaderDocument(session.ProjectInfo(), base));
 }
 
 void ProjectWriters::WriteFooter()
@@ -347,7 +347,7 @@ void ProjectWriters::AddHeadingRows(const EstimateSession& session)
         table_.Reserve(ranges_.RowCount() + kFirstItemRow - 1);
 
     table_.BeginRow(PublicationRowKind::Heading, 1);
-    const int columns = session.IsElement ? 28 : 27;
+    const int columns = session.IsElement() ? 28 : 27;
     for (int i = 0; i < columns; ++i)
         table_.AddText(QString::fromLatin1(kColumnHeaders[i]));
 
@@ -374,7 +374,7 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
     // and before anything is written: the ranges look ahead of the row being
     // written, and an estimate too large for its destination is refused
     // before a single file is made.
-    ranges_.Prepare(RowOutline(session._Begroting));
+    ranges_.Prepare(RowOutline(session.EstimateElement()));
     const std::size_t rows = ranges_.RowCount() + kFirstItemRow - 1;
     if (options_.maxRows > 0 && rows > options_.maxRows)
         throw DocumentWriteError(QStringLiteral("Het project heeft %1 rijen; een werkblad kan er niet meer dan %2 bevatten.")
@@ -384,8 +384,8 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
     AddHeadingRows(session);
     if (!options_.writeFiles && !tableText_)
         return;
-    const stProjectInfo& p = session._ProjectInfo;
-    const RegionalSettings& rs = session.Settings;
+    const ProjectData& p = session.ProjectInfo();
+    const RegionalSettings& rs = session.Settings();
     const bool pdf = options_.DoPdf;
     numbers_.fill({});
     if (options_.writeFiles)
@@ -406,7 +406,7 @@ void ProjectWriters::WriteCsvHeader(const EstimateSession& session)
     WriteTableLine(line);
 }
 
-const PublicationTable::Row& ProjectWriters::ItemRow(const EstimateSession& session, const stClassInfo& data,
+const PublicationTable::Row& ProjectWriters::ItemRow(const EstimateSession& session, const ItemRecord& data,
                                                      bool isTitle, int row)
 {
     if (!formulas_)
@@ -422,26 +422,26 @@ const PublicationTable::Row& ProjectWriters::ItemRow(const EstimateSession& sess
     return table_.RowAt(table_.RowCount() - 1);
 }
 
-void ProjectWriters::AddTitleRow(const EstimateSession& session, const stClassInfo& d, int r)
+void ProjectWriters::AddTitleRow(const EstimateSession& session, const ItemRecord& d, int r)
 {
     const Formulas& f = *formulas_;
     const RowPlace place = ranges_.Place(r);
     const int first = ranges_.FirstRow(r);
     const int last = ranges_.LastRow(r);
-    const bool element = session.IsElement;
+    const bool element = session.IsElement();
     const int parent = ranges_.Parent(r);
     table_.BeginRow(PublicationRowKind::Title, r, place.level, first, last, parent);
-    table_.AddText(SetText(d.TITEL_CODE));
-    table_.AddText(SetText(d.TITEL_OMSCHRIJVING));
+    table_.AddText(CellSafeText(d.TITEL_CODE));
+    table_.AddText(CellSafeText(d.TITEL_OMSCHRIJVING));
 
     // A deeper element multiplies its parent's quantity: the title whose
     // bundling holds it, not merely the title before it, which may be an
     // elder sister or one of her children.
     if (!element || KindOf(session, r) == L("Titel1"))
         table_.AddNumber(d.TITEL_TERUGDEEL_HOEVEELHEID);
-    else if (_DoTitelReken && parent > 0)
+    else if (elementShares && parent > 0)
         table_.AddFormulaShown(f.parentShare, d.TITEL_TERUGDEEL_HOEVEELHEID);
-    else if (_DoTitelReken)
+    else if (elementShares)
         table_.AddNumber(d.TITEL_TERUGDEEL_HOEVEELHEID);
     else
         table_.AddNumberShown(d.TITEL_DOORREKEN_HOEVEELHEID, d.TITEL_TERUGDEEL_HOEVEELHEID);
@@ -471,25 +471,25 @@ void ProjectWriters::AddTitleRow(const EstimateSession& session, const stClassIn
             written_.resize(static_cast<size_t>(r) + 1);
         written_[static_cast<size_t>(r)] = Range{first, last};
         if (element) {
-            _LastTitelRow = r;
+            lastElementTitleRow = r;
             QString divide = d.TITEL_TERUGDEEL_HOEVEELHEID;
             if (divide.replace(u'.', u',') == L("0,00000"))
-                _DoTitelReken = false;
+                elementShares = false;
         }
     }
 }
 
-void ProjectWriters::AddLineRow(const EstimateSession& session, const stClassInfo& d, int r)
+void ProjectWriters::AddLineRow(const EstimateSession& session, const ItemRecord& d, int r)
 {
     const Formulas& f = *formulas_;
-    const bool element = session.IsElement;
+    const bool element = session.IsElement();
     // A line multiplies the quantity of the title it stands in; a line
     // outside every title of this pass has nothing to multiply and keeps
     // its own quantity.
     const int parent = ranges_.Parent(r);
     table_.BeginRow(PublicationRowKind::Line, r, 0, 0, 0, parent);
-    table_.AddText(SetText(d.CODE));
-    table_.AddText(SetText(d.OMSCHRIJVING));
+    table_.AddText(CellSafeText(d.CODE));
+    table_.AddText(CellSafeText(d.OMSCHRIJVING));
     // The workbook computes with the exact quantity; the documents that show
     // values round it.
     const QString exact = ExactQuantityText(d);
@@ -516,12 +516,12 @@ void ProjectWriters::AddLineRow(const EstimateSession& session, const stClassInf
         table_.AddNumber(exact, NumberForm::Quantity);
 }
 
-void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassInfo& d, bool IsTitel)
+void ProjectWriters::WriteCsvLine(const EstimateSession& session, const ItemRecord& d, bool IsTitel)
 {
-    const PublicationTable::Row& row = ItemRow(session, d, IsTitel, _ExcelRowNr + 1);
+    const PublicationTable::Row& row = ItemRow(session, d, IsTitel, rowNumber_ + 1);
     if (!options_.writeFiles && !tableText_)
         return;
-    const RegionalSettings& rs = session.Settings;
+    const RegionalSettings& rs = session.Settings();
     const bool pdf = options_.DoPdf;
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const std::size_t fields = std::min(cells.size(), row.kind == PublicationRowKind::Title ? kTableTitleFields
@@ -551,13 +551,13 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const stClassI
 
 void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
 {
-    _ExcelRowNr = 0;
+    rowNumber_ = 0;
     written_.clear();
     numbers_.fill({});
     if (!formulas_)
         AddHeadingRows(session);
     if (!options_.writeFiles) {
-        _ExcelRowNr = 2;
+        rowNumber_ = 2;
         return;
     }
     WriteHeader(session);
@@ -595,7 +595,7 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
         html_.WriteLine(kHeaderRowComments);
     } else {
         QString row = QStringLiteral("<tr>");
-        const int columns = session.IsElement ? 28 : 27;
+        const int columns = session.IsElement() ? 28 : 27;
         for (int i = 0; i < columns; ++i) {
             const QLatin1StringView header(kColumnHeaders[i]);
             const bool left = i == 0 || i == 1 || i == 3;
@@ -615,8 +615,8 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
     } else if (!options_.DoPdf) {
         html_.WriteLine(QString::fromLatin1(kTotalsRowFormulas).arg(table_.ItemsEnd()));
     } else {
-        const stProjectInfo& p = session._ProjectInfo;
-        const RegionalSettings& rs = session.Settings;
+        const ProjectData& p = session.ProjectInfo();
+        const RegionalSettings& rs = session.Settings();
         QString row = L(kTotalsRowValuesStart);
         AppendEscapedHtml(row, Shown(p.UREN, NumberForm::Plain, rs, true));
         row += L("</span></th>");
@@ -635,7 +635,7 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
         row += L("<th class=\"th2\"><span>");
         AppendEscapedHtml(row, Shown(p.OVERIGE_KOSTEN, NumberForm::Plain, rs, true));
         row += L("</span></th>");
-        QString total = FormatGrouped(ProjectTotal(p), 2, session.Settings);
+        QString total = FormatGrouped(ProjectTotal(p), 2, session.Settings());
         if (total == L("0,00") || total.isEmpty())
             total = QStringLiteral(" ");
         row += L("<th class=\"th2\"><span>") + EscapeHtml(total) + L("</span></th>");
@@ -644,21 +644,21 @@ void ProjectWriters::WriteHtmlHeader(const EstimateSession& session)
         row += L("</tr>");
         html_.WriteLine(row);
     }
-    _ExcelRowNr = 2;
+    rowNumber_ = 2;
 
     html_.WriteLine("</thead>");
     html_.WriteLine("<tbody>");
 }
 
-void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel)
+void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel)
 {
-    ++_ExcelRowNr;
-    const PublicationTable::Row& row = ItemRow(session, Data, IsTitel, _ExcelRowNr);
+    ++rowNumber_;
+    const PublicationTable::Row& row = ItemRow(session, Data, IsTitel, rowNumber_);
     if (!options_.writeFiles)
         return;
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const bool title = row.kind == PublicationRowKind::Title;
-    const RegionalSettings& rs = session.Settings;
+    const RegionalSettings& rs = session.Settings();
     QString& out = row_;
     out.resize(0);
     out.reserve(4096);  // one allocation for the pass, not a few per row

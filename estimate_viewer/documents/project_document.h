@@ -22,10 +22,10 @@ namespace ramiqo {
 
 struct PublicationOptions {
     // Working files; the header and footer pages are skipped when their name is empty.
-    QString htmlFile;    // _ExportHtmlFile
-    QString csvFile;     // _ExportCSVFile
-    QString headerFile;  // _HtmlHeaderFile
-    QString footerFile;  // _HtmlFooterFile
+    QString htmlFile;    // projectHtmlFile
+    QString csvFile;     // projectTableFile
+    QString headerFile;  // pdfHeaderFile
+    QString footerFile;  // pdfFooterFile
 
     // Value mode (a PDF publication runs) instead of formula mode.
     bool DoPdf = false;
@@ -60,7 +60,7 @@ QString DefaultJqueryFallbackUrl();
 QString DefaultBaseUrl();
 
 // The sink of the publication pass. One object lives as long as the window:
-// the element state (_LastTitelRow) carries over from one pass to the next.
+// the element state (lastElementTitleRow) carries over from one pass to the next.
 class ProjectWriters : public DocumentSink {
 public:
     explicit ProjectWriters(PublicationOptions options = {});
@@ -70,8 +70,8 @@ public:
 
     void WriteCsvHeader(const EstimateSession& session) override;
     void WriteHtmlHeader(const EstimateSession& session) override;
-    void WriteCsvLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) override;
-    void WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) override;
+    void WriteCsvLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) override;
+    void WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) override;
     void WriteHtmlEnd(const EstimateSession& session) override;
 
     void WriteHeader(const EstimateSession& session);
@@ -88,11 +88,9 @@ public:
     void CollectTableText(QString* text) { tableText_ = text; }
 
     // Element layout: the spreadsheet export sets this just before its pass.
-    bool _DoTitelReken = false;
+    bool elementShares = false;
     // Row of the title row last written in element layout (any level, any pass).
-    int _LastTitelRow = 0;
-    // Row of the row last written (2 after the headers).
-    int _ExcelRowNr = 0;
+    int lastElementTitleRow = 0;
 
     // Range of the title row at `row` as the last pass wrote it (formula mode).
     struct Range {
@@ -102,13 +100,15 @@ public:
     Range TitleRange(int row) const;
 
 private:
+    // Row of the row last written (2 after the headers).
+    int rowNumber_ = 0;
     struct Formulas;
     void AddHeadingRows(const EstimateSession& session);
     // The model row of the item at `row`, added when it is not there yet.
-    const PublicationTable::Row& ItemRow(const EstimateSession& session, const stClassInfo& data, bool isTitle,
+    const PublicationTable::Row& ItemRow(const EstimateSession& session, const ItemRecord& data, bool isTitle,
                                          int row);
-    void AddTitleRow(const EstimateSession& session, const stClassInfo& data, int row);
-    void AddLineRow(const EstimateSession& session, const stClassInfo& data, int row);
+    void AddTitleRow(const EstimateSession& session, const ItemRecord& data, int row);
+    void AddLineRow(const EstimateSession& session, const ItemRecord& data, int row);
     void WriteTableLine(const QString& line);
     const QString& Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
 
@@ -134,6 +134,6 @@ private:
 
 // The CSV cell of a title's total: TITEL_TOTAAL_KOSTEN holds the regional
 // grouped form; spreadsheet-bound cells carry it without thousands separator.
-QString SpreadsheetTitleTotal(const stClassInfo& title, const RegionalSettings& rs, bool DoPdf);
+QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool DoPdf);
 
 }  // namespace ramiqo

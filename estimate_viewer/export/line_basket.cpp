@@ -24,16 +24,16 @@ QString Join(const QStringList& cells)
 }
 
 // The total of a title arrives in the grouped regional form ("1.234,50").
-// Replacing its points as SetNumber does would give "1,234,50", which no
+// Replacing its points as NumberShown does would give "1,234,50", which no
 // spreadsheet reads as a number; the grouping goes first.
-QString TitleTotalCell(const stClassInfo& title, const RegionalSettings& rs)
+QString TitleTotalCell(const ItemRecord& title, const RegionalSettings& rs)
 {
     QString plain = title.TITEL_TOTAAL_KOSTEN;
     if (!rs.thousandsSeparator.isEmpty() && rs.thousandsSeparator != rs.decimalSeparator)
         plain.remove(rs.thousandsSeparator);
     if (!rs.decimalSeparator.isEmpty())
         plain.replace(rs.decimalSeparator, QStringLiteral(","));
-    return SetNumber(plain, rs, false);
+    return NumberShown(plain, rs, false);
 }
 
 }  // namespace
@@ -59,33 +59,33 @@ QString BundlingHeader()
                           "\tOverigenorm\tOverigetotaal\tTotaal");
 }
 
-QString LineRow(const stClassInfo& r, const RegionalSettings& rs)
+QString LineRow(const ItemRecord& r, const RegionalSettings& rs)
 {
-    auto n = [&rs](const QString& v) { return SetNumber(v, rs, false); };
-    return Join({SetText(r.CODE), SetText(r.OMSCHRIJVING), n(r.HOEVEELHEID), r.HOEVEELHEID_EENHEID,
+    auto n = [&rs](const QString& v) { return NumberShown(v, rs, false); };
+    return Join({CellSafeText(r.CODE), CellSafeText(r.OMSCHRIJVING), n(r.HOEVEELHEID), r.HOEVEELHEID_EENHEID,
                  n(r.UUR_NORM), n(r.UUR_TARIEF), n(r.MATERIAALPRIJS), n(r.MATERIEELPRIJS),
                  n(r.ONDERAANNEMINGSPRIJS), n(r.STELPOST), n(r.OVERIGE_KOSTEN)});
 }
 
-QString BundlingTitleRow(const stClassInfo& t, const RegionalSettings& rs)
+QString BundlingTitleRow(const ItemRecord& t, const RegionalSettings& rs)
 {
-    auto n = [&rs](const QString& v) { return SetNumber(v, rs, false); };
+    auto n = [&rs](const QString& v) { return NumberShown(v, rs, false); };
     const QString none;
     // A title has no provisional-sum total: columns 15 to 17 stay empty and
     // its other costs stand in column 18.
-    return Join({SetText(t.TITEL_CODE), SetText(t.TITEL_OMSCHRIJVING), n(t.TITEL_TERUGDEEL_HOEVEELHEID),
+    return Join({CellSafeText(t.TITEL_CODE), CellSafeText(t.TITEL_OMSCHRIJVING), n(t.TITEL_TERUGDEEL_HOEVEELHEID),
                  t.TITEL_EENHEID, none, none, n(t.TITEL_UREN), n(t.TITEL_LOONKOSTEN), none,
                  n(t.TITEL_MATERIAALKOSTEN), none, n(t.TITEL_MATERIEELKOSTEN), none,
                  n(t.TITEL_ONDERAANNEMING), none, none, none, n(t.TITEL_OVERIGE_KOSTEN),
                  TitleTotalCell(t, rs)});
 }
 
-QString BundlingLineRow(const stClassInfo& r, const RegionalSettings& rs)
+QString BundlingLineRow(const ItemRecord& r, const RegionalSettings& rs)
 {
-    auto n = [&rs](const QString& v) { return SetNumber(v, rs, false); };
+    auto n = [&rs](const QString& v) { return NumberShown(v, rs, false); };
     const QString none;
     // A line row ends after column 17: the two title totals are not written.
-    return Join({SetText(r.CODE), SetText(r.OMSCHRIJVING), n(r.HOEVEELHEID), r.HOEVEELHEID_EENHEID,
+    return Join({CellSafeText(r.CODE), CellSafeText(r.OMSCHRIJVING), n(r.HOEVEELHEID), r.HOEVEELHEID_EENHEID,
                  n(r.UUR_NORM), n(r.UUR_TARIEF), none, none, n(r.MATERIAALPRIJS), none,
                  n(r.MATERIEELPRIJS), none, n(r.ONDERAANNEMINGSPRIJS), none, n(r.STELPOST), none,
                  n(r.OVERIGE_KOSTEN)});
@@ -129,7 +129,7 @@ bool LineBasket::CollectLine(PBoomTreeNodeData record, bool headerWanted)
     return true;
 }
 
-bool LineBasket::WriteBuildingPart(PBoomTreeNodeData title, std::span<const stClassInfo> lines,
+bool LineBasket::WriteBuildingPart(PBoomTreeNodeData title, std::span<const ItemRecord> lines,
                                    bool headerWanted)
 {
     if (!title)
@@ -138,7 +138,7 @@ bool LineBasket::WriteBuildingPart(PBoomTreeNodeData title, std::span<const stCl
     if (headerWanted)
         text += BundlingHeader() + QStringLiteral("\r\n");
     text += BundlingTitleRow(*title, settings_) + QStringLiteral("\r\n");
-    for (const stClassInfo& line : lines)
+    for (const ItemRecord& line : lines)
         text += BundlingLineRow(line, settings_) + QStringLiteral("\r\n");
     Append(text, true);
     counter_ = 1;

@@ -29,9 +29,9 @@ QString BundlingHeader();  // 19 columns, building part
 
 // Rows without their line end. Numbers are written as the spreadsheet reads
 // them ("12.5" -> "12,5", zero and empty -> " ").
-QString LineRow(const stClassInfo& record, const RegionalSettings& settings);
-QString BundlingTitleRow(const stClassInfo& title, const RegionalSettings& settings);
-QString BundlingLineRow(const stClassInfo& line, const RegionalSettings& settings);
+QString LineRow(const ItemRecord& record, const RegionalSettings& settings);
+QString BundlingTitleRow(const ItemRecord& title, const RegionalSettings& settings);
+QString BundlingLineRow(const ItemRecord& line, const RegionalSettings& settings);
 
 // The basket file cannot be created, written, read or removed. The message is
 // for the user.
@@ -42,7 +42,7 @@ public:
 
 class LineBasket {
 public:
-    // `filePath` is _ExportFile ("CufArtikel00.xml" in the temporary folder).
+    // `filePath` is basketFile ("CufArtikel00.xml" in the temporary folder).
     LineBasket(QString filePath, RegionalSettings settings);
 
     const QString& FilePath() const { return filePath_; }
@@ -57,7 +57,7 @@ public:
 
     // Write2Csv with DoBouwdeel true, up to the copy: the file anew with the
     // building part's title row and its line rows. Earlier rows are dropped.
-    bool WriteBuildingPart(PBoomTreeNodeData title, std::span<const stClassInfo> lines,
+    bool WriteBuildingPart(PBoomTreeNodeData title, std::span<const ItemRecord> lines,
                            bool headerWanted);
 
     // Write2Clip's text: every line of the file followed by CR LF; nullopt when

@@ -19,7 +19,7 @@ bool RunPublicationPass(EstimateSession& session, ProjectWriters& writers, Loadi
         }
     } restore{observer};
     try {
-        return session.LoadXML(true, &writers, observer);
+        return session.RunPass(true, &writers, observer);
     } catch (...) {
         writers.Abandon();
         throw;

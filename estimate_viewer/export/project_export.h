@@ -31,7 +31,7 @@ enum class ExportResult {
 };
 
 // "Export naar Excel" after the save dialog: the publication pass (the
-// caller has set writers._DoTitelReken before the dialog), then the
+// caller has set writers.elementShares before the dialog), then the
 // workbook from the model the pass filled. The wait window is closed and the
 // main window enabled again after the pass, also when it fails. Throws
 // DocumentWriteError or WorkbookError; the working files are left for

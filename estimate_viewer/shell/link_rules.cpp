@@ -22,14 +22,14 @@ bool StaysInInfoPanel(const QString& address, const TLinkContext& c)
 {
     // The site's start page with a query is a campaign link: always the user's own browser.
     if (Contains(address, c.SiteRootQuery)) return false;
-    return address == c.InfoUrl || address == c._InfoFile || Contains(address, QStringLiteral("CufInfo"))
+    return address == c.InfoUrl || address == c.detailFile || Contains(address, QStringLiteral("CufInfo"))
         || Contains(address, c.BaseUrl) || Contains(address, QStringLiteral("releasenotes"));
 }
 
 bool StaysInBannerPanel(const QString& address, const TLinkContext& c)
 {
     if (Contains(address, c.SiteRootQuery)) return false;
-    return address == c.InfoUrl || address == c._InfoFile || address == c._BannerUrl
+    return address == c.InfoUrl || address == c.detailFile || address == c._BannerUrl
         || Contains(address, QStringLiteral("CufInfo")) || address == c.PartnerStandalonePage
         || address == c.PartnerPage;
 }

@@ -10,7 +10,7 @@ struct TFixedAddresses;
 
 struct TLinkContext {
     QString InfoUrl;
-    QString _InfoFile;
+    QString detailFile;
     QString BaseUrl;
     QString _BannerUrl;
     QString SiteRootQuery;

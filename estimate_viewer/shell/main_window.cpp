@@ -95,10 +95,10 @@ void TMainForm::Initieer(const TStartEnvironment& env)
 {
     ExternUser = DovUser = false;
     Elementinfostring = QString::fromUtf8(kElementinfostring);
-    _XMLFile.clear();
+    Session.SetCurrentFile(QString());
     Edit1->clear();
     _BasketCounter = 0;
-    _UserNummer = QStringLiteral("00");
+    userNumber = QStringLiteral("00");
     _ResetSearch = true;
     _MapInst = WithTrailingSeparator(env.ProgramFolder);
 
@@ -107,14 +107,14 @@ void TMainForm::Initieer(const TStartEnvironment& env)
     DovUser = commandLine.DovUser;
     startFile_ = commandLine.StartFile;
 
-    const TWorkingFiles files = MakeWorkingFiles(env.TempFolder);
-    _MapTemp = files._MapTemp;
-    _ExportCSVFile = files._ExportCSVFile;
-    _InfoFile = files._InfoFile;
-    _HtmlHeaderFile = files._HtmlHeaderFile;
-    _HtmlFooterFile = files._HtmlFooterFile;
-    _ExportHtmlFile = files._ExportHtmlFile;
-    _ExportFile = files._ExportFile;
+    const WorkingFiles files = MakeWorkingFiles(env.TempFolder);
+    tempFolder = files.tempFolder;
+    projectTableFile = files.projectTableFile;
+    detailFile = files.detailFile;
+    pdfHeaderFile = files.pdfHeaderFile;
+    pdfFooterFile = files.pdfFooterFile;
+    projectHtmlFile = files.projectHtmlFile;
+    basketFile = files.basketFile;
     _StopFile = files.StopFile;
     _SearchFile = files.SearchFile;
 
@@ -136,8 +136,8 @@ void TMainForm::Initieer(const TStartEnvironment& env)
     Edit2->setToolTip(QStringLiteral("Type één of twee zoekwoorden"));
     Button4->setToolTip(QStringLiteral("Kopieer verzamelde regel(s) naar klembord"));
 
-    if (ExternUser) _XMLFile = startFile_;
-    Edit1->setText(_XMLFile);
+    if (ExternUser) Session.SetCurrentFile(startFile_);
+    Edit1->setText(Session.CurrentFile());
     Panel3->hide();
 
     NavigateInfo(InfoUrl);
@@ -145,7 +145,7 @@ void TMainForm::Initieer(const TStartEnvironment& env)
 
     Button3->setEnabled(false);
     Button6->setEnabled(false);
-    if (QFile::exists(_ExportFile)) QFile::remove(_ExportFile);
+    if (QFile::exists(basketFile)) QFile::remove(basketFile);
     Button4->setEnabled(false);
     Button8->hide();
     Button5->hide();
@@ -157,7 +157,7 @@ void TMainForm::Initieer(const TStartEnvironment& env)
 
     if (ExternUser && DovUser && !QFileInfo::exists(PdfRendererPath(_MapInst))) Button11->hide();
 
-    if (!IsExistingFile(_XMLFile)) _XMLFile = common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
+    if (!IsExistingFile(Session.CurrentFile())) Session.SetCurrentFile(common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst));
 }
 
 void TMainForm::LoadIniIntoWindow()
@@ -182,7 +182,7 @@ void TMainForm::LoadIniIntoWindow()
     const int rest = std::max(ini.Width, kMinimumWidth) - Panel1->width() - Panel7->width() - ini.LeftColumn;
     Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
     leftColumn_ = ini.LeftColumn;
-    _XMLFile = ini.XMLFile;
+    Session.SetCurrentFile(ini.XMLFile);
     PdfLogo = ini.PdfLogo;
 }
 
@@ -240,16 +240,16 @@ void TMainForm::Timer2Timer()
         close();
         return;
     }
-    if (IsExistingFile(_XMLFile)) {
-        Edit1->setText(_XMLFile);
+    if (IsExistingFile(Session.CurrentFile())) {
+        Edit1->setText(Session.CurrentFile());
         LoadDisplayPass();
-        if (IsExistingFile(_XMLFile)) LoadXMLBoom();
+        if (IsExistingFile(Session.CurrentFile())) LoadXMLBoom();
         return;
     }
     // Nothing is read: the wait window shown since start-up would otherwise stay.
     if (WaitForm) WaitForm->hide();
-    if (!_XMLFile.isEmpty()) {
-        const QString text = QStringLiteral("Het geselecteerde bestand ") + _XMLFile
+    if (!Session.CurrentFile().isEmpty()) {
+        const QString text = QStringLiteral("Het geselecteerde bestand ") + Session.CurrentFile()
                            + QStringLiteral(" is niet gevonden, wilt u een nieuw bestand openen ?");
         if (common::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) SelectXML();
     }
@@ -267,9 +267,9 @@ void TMainForm::SelectXML()
 
 void TMainForm::CleanTemp(bool DoPdf)
 {
-    QFile::remove(_ExportCSVFile);
-    QFile::remove(_ExportHtmlFile);
-    if (!DoPdf) QFile::remove(_InfoFile);
+    QFile::remove(projectTableFile);
+    QFile::remove(projectHtmlFile);
+    if (!DoPdf) QFile::remove(detailFile);
 }
 
 void TMainForm::SaveIni()
@@ -280,7 +280,7 @@ void TMainForm::SaveIni()
     ini.Width = width();
     ini.Height = height();
     ini.LeftColumn = Panel5->isVisible() ? Panel5->width() : leftColumn_;
-    ini.XMLFile = _XMLFile;
+    ini.XMLFile = Session.CurrentFile();
     ini.PdfLogo = PdfLogo;
     // A settings file that cannot be written must never keep the window open.
     ramiqo::SaveIni(_IniFile, DesktopWidth(), ini);

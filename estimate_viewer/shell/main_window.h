@@ -68,16 +68,14 @@ public:
     // ---- state -----------------------------------------------------------
     // The open estimate: records, trees, level list, project data.
     EstimateSession Session;
-    QString& _XMLFile = Session._XMLFile;
-    bool& IsElement = Session.IsElement;
     QString _MapInst;
-    QString _MapTemp;
-    QString _UserNummer;
-    QString _ExportCSVFile, _InfoFile, _HtmlHeaderFile, _HtmlFooterFile, _ExportHtmlFile, _ExportFile;
+    QString tempFolder;
+    QString userNumber;
+    QString projectTableFile, detailFile, pdfHeaderFile, pdfFooterFile, projectHtmlFile, basketFile;
     QString _StopFile, _SearchFile;
     QString _IniFile;
     // The lines of the building part last shown (filled by ShowDocument).
-    std::vector<stClassInfo> _PostRegels;
+    std::vector<ItemRecord> _PostRegels;
     int _BasketCounter = 0;
     bool _ResetSearch = true;
     bool ExternUser = false;

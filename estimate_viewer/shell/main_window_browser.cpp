@@ -101,7 +101,7 @@ void UseReducedContextMenu(QWebEngineView* view)
 
 TLinkContext TMainForm::LinkContext() const
 {
-    return MakeLinkContext(Addresses, _InfoFile);
+    return MakeLinkContext(Addresses, detailFile);
 }
 
 void TMainForm::CreateBrowser()

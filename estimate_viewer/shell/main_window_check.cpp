@@ -48,8 +48,8 @@ void TMainForm::SetAnalysisEnabled(bool enabled)
 
 void TMainForm::CheckEstimateClick()
 {
-    if (_XMLFile.isEmpty() || !Session._CufDocument) return;
-    const CheckReport report = CheckEstimate(SumEstimate(*Session._CufDocument));
+    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
+    const CheckReport report = CheckEstimate(SumEstimate(*Session.Document()));
 
     const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
     std::unordered_map<const TreeNode*, std::vector<const CheckDifference*>> byNode;
@@ -58,9 +58,9 @@ void TMainForm::CheckEstimateClick()
             byNode[nodes[static_cast<size_t>(difference.treeNumber)]].push_back(&difference);
     std::unordered_map<const TreeNode*, TreeMark> marks;
     for (const auto& [node, differences] : byNode)
-        marks[node] = TreeMark{kDifferenceColour, CheckMarkText(differences, Session.Settings)};
+        marks[node] = TreeMark{kDifferenceColour, CheckMarkText(differences, Session.Settings())};
     ShowTreeMarks(std::move(marks));
-    ShowReportPage(CheckReportPage(report, Session.Settings));
+    ShowReportPage(CheckReportPage(report, Session.Settings()));
 }
 
 void TMainForm::ShowTreeMarks(std::unordered_map<const TreeNode*, TreeMark> marks)
@@ -78,12 +78,12 @@ void TMainForm::ClearTreeMarks()
 void TMainForm::ShowReportPage(const QByteArray& bytes)
 {
     try {
-        WriteDetailDocument(_InfoFile, bytes);
+        WriteDetailDocument(detailFile, bytes);
     } catch (const DocumentWriteError& error) {
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    NavigateInfo(_InfoFile);
+    NavigateInfo(detailFile);
 }
 
 bool TMainForm::FollowReportLink(const QUrl& url)

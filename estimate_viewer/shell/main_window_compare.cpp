@@ -49,27 +49,27 @@ void TMainForm::BuildCompareControls()
 
 void TMainForm::CompareClick()
 {
-    if (_XMLFile.isEmpty() || !Session._CufDocument) return;
+    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
     const QString chosen = common::AskOpenFileName(this, QStringLiteral("xml files (*.xml)|*.xml"),
-                                                   QFileInfo(_XMLFile).absolutePath(),
+                                                   QFileInfo(Session.CurrentFile()).absolutePath(),
                                                    QStringLiteral("Vergelijk met een andere versie"));
     if (!chosen.isEmpty()) CompareWith(chosen);
 }
 
 void TMainForm::CompareWith(const QString& oldFile)
 {
-    if (_XMLFile.isEmpty() || !Session._CufDocument) return;
+    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
     std::shared_ptr<CufDocument> old = CufDocument::Load(oldFile);
-    if (!old || !GetCufRoot(*old)) {
+    if (!old || !CufRootOf(*old)) {
         common::ShowError(this, QString::fromUtf8(kCufRefusal));
         return;
     }
-    const SummedEstimate before = SumEstimate(*old), after = SumEstimate(*Session._CufDocument);
+    const SummedEstimate before = SumEstimate(*old), after = SumEstimate(*Session.Document());
     if (const QString refusal = ComparisonRefusal(before, after); !refusal.isEmpty()) {
         common::ShowWarning(this, refusal);
         return;
     }
-    const Comparison comparison = CompareEstimates(before, after, Session.Settings);
+    const Comparison comparison = CompareEstimates(before, after, Session.Settings());
 
     const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
     std::unordered_map<const TreeNode*, TreeMark> marks;
@@ -81,7 +81,7 @@ void TMainForm::CompareWith(const QString& oldFile)
     }
     ShowTreeMarks(std::move(marks));
     ShowCompareButton(false);
-    ShowReportPage(ComparisonPage(comparison, Session.Settings, QFileInfo(oldFile).fileName(), QFileInfo(_XMLFile).fileName()));
+    ShowReportPage(ComparisonPage(comparison, Session.Settings(), QFileInfo(oldFile).fileName(), QFileInfo(Session.CurrentFile()).fileName()));
 }
 
 void TMainForm::ShowCompareButton(bool compare)

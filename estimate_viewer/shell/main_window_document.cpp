@@ -44,20 +44,20 @@ void TMainForm::ShowDocument()
     }
     // Only an estimate line can be collected, and never from an element estimate.
     const bool onLine = node && node->Data() && !node->Data()->IsTitel;
-    Button3->setEnabled(page.collectLineEnabled && onLine && !IsElement);
+    Button3->setEnabled(page.collectLineEnabled && onLine && !Session.IsElement());
     Button6->setEnabled(page.copyPartEnabled);
     if (page.linesCollected) {
-        for (const QString& text : page.postRegels.statusTexts) SetStatusText(text);
-        _PostRegels = std::move(page.postRegels.lines);
+        for (const QString& text : page.partLines.statusTexts) SetStatusText(text);
+        _PostRegels = std::move(page.partLines.lines);
     }
     try {
-        WriteDetailDocument(_InfoFile, page.bytes);
+        WriteDetailDocument(detailFile, page.bytes);
     } catch (const DocumentWriteError& error) {
         // The panel keeps the page it shows; the user learns why nothing changed.
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    NavigateInfo(_InfoFile);
+    NavigateInfo(detailFile);
 }
 
 }  // namespace ramiqo

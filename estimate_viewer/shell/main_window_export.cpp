@@ -49,10 +49,10 @@ ProjectWriters& TMainForm::PublicationWriters()
 {
     if (!writers_) writers_ = std::make_shared<ProjectWriters>();
     PublicationOptions& o = writers_->Options();
-    o.htmlFile = _ExportHtmlFile;
-    o.csvFile = _ExportCSVFile;
-    o.headerFile = _HtmlHeaderFile;
-    o.footerFile = _HtmlFooterFile;
+    o.htmlFile = projectHtmlFile;
+    o.csvFile = projectTableFile;
+    o.headerFile = pdfHeaderFile;
+    o.footerFile = pdfFooterFile;
     o.DoPdf = DoPdf;
     o.DovUser = DovUser;
     o.baseUrl = BaseUrl;
@@ -65,8 +65,8 @@ void TMainForm::Button8Click()
     if (busy_) return;
     ProjectWriters& writers = PublicationWriters();
     // Set before the dialog, also when the user then cancels.
-    writers._DoTitelReken = true;
-    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookPath(_XMLFile));
+    writers.elementShares = true;
+    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookPath(Session.CurrentFile()));
     if (target.isEmpty()) return;
     // The dialog's default extension: a name typed without one gets ".xlsx".
     if (QFileInfo(target).suffix().isEmpty()) target += QLatin1Char('.') + QString::fromUtf8(kExcelDefaultExtension);
@@ -98,7 +98,7 @@ void TMainForm::Button8Click()
 void TMainForm::Button5Click()
 {
     if (busy_) return;
-    if (IsElement) {
+    if (Session.IsElement()) {
         common::ShowWarning(this, Elementinfostring, QString::fromUtf8(kElementWarningCaption));
         return;
     }

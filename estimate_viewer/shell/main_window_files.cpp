@@ -41,9 +41,9 @@ QString DroppedFile(const QMimeData* data)
 QString TMainForm::OpenDialogFolder() const
 {
     // The demo beside the program is nobody's working folder.
-    const bool demo = _XMLFile == common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
-    if (!_XMLFile.isEmpty() && !demo) {
-        const QFileInfo current(_XMLFile);
+    const bool demo = Session.CurrentFile() == common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
+    if (!Session.CurrentFile().isEmpty() && !demo) {
+        const QFileInfo current(Session.CurrentFile());
         if (current.absoluteDir().exists()) return current.absolutePath();
     }
     // The desktop's documents folder (XDG_DOCUMENTS_DIR, as `xdg-user-dir DOCUMENTS` gives it),
@@ -63,11 +63,11 @@ void TMainForm::OpenFile(const QString& path)
     ClearTrees();
     ClearElementFlag();
     NavigateInfo(InfoUrl);
-    _XMLFile = QFileInfo(path).absoluteFilePath();
-    Edit1->setText(_XMLFile);
+    Session.SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    Edit1->setText(Session.CurrentFile());
     LoadDisplayPass();
     SelectLevelAfterLoad();
-    if (!_XMLFile.isEmpty() && QFileInfo(_XMLFile).isFile()) {
+    if (!Session.CurrentFile().isEmpty() && QFileInfo(Session.CurrentFile()).isFile()) {
         LoadXMLBoom();
         ShowDocument();
     }

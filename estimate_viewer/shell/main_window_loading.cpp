@@ -35,38 +35,38 @@ void TMainForm::ClearTrees()
 
 void TMainForm::ClearElementFlag()
 {
-    IsElement = false;
+    Session.ForgetElement();
 }
 
 void TMainForm::SelectLevelAfterLoad()
 {
-    if (Session._MaxLevel - 1 < ComboBox1->count()) ComboBox1->setCurrentIndex(Session._MaxLevel - 1);
+    if (Session.ChapterDepth() - 1 < ComboBox1->count()) ComboBox1->setCurrentIndex(Session.ChapterDepth() - 1);
 }
 
 void TMainForm::LoadDisplayPass()
 {
     if (busy_) return;
     // Lines collected from another estimate do not belong with this one.
-    if (!shownFile_.isEmpty() && _XMLFile != shownFile_) Navigation->EmptyBasket();
+    if (!shownFile_.isEmpty() && Session.CurrentFile() != shownFile_) Navigation->EmptyBasket();
     Session.LineTreeModel().SetTree(&Session.LineTree());
     Session.ChapterTreeModel().SetTree(&Session.ChapterTree());
     BeginWork(QString());
-    const bool shown = Session.LoadXML(false, nullptr, this);
+    const bool shown = Session.RunPass(false, nullptr, this);
     EndWork();
-    if (!_XMLFile.isEmpty()) shownFile_ = _XMLFile;
-    if (shown) RememberFile(_XMLFile);
+    if (!Session.CurrentFile().isEmpty()) shownFile_ = Session.CurrentFile();
+    if (shown) RememberFile(Session.CurrentFile());
 }
 
 void TMainForm::LoadXMLBoom()
 {
-    Session.LoadXMLBoom(this);
+    Session.BuildChapterTree(this);
     if (!TreeView2->model()->hasChildren()) return;
     emit estimateShown();
 }
 
 void TMainForm::SetNivo(int index)
 {
-    Session.SetNivo(index, this);
+    Session.ChooseChapterDepth(index, this);
 }
 
 void TMainForm::ShowWaitWindow(const QString& text)
@@ -132,9 +132,9 @@ void TMainForm::LevelListChanged(const EstimateSession& session)
 {
     const QSignalBlocker quiet(ComboBox1);
     ComboBox1->clear();
-    ComboBox1->addItems(session.LevelEntries);
-    ComboBox1->setPlaceholderText(session.LevelListText);
-    ComboBox1->setCurrentIndex(session.LevelIndex);
+    ComboBox1->addItems(session.LevelEntries());
+    ComboBox1->setPlaceholderText(session.LevelListText());
+    ComboBox1->setCurrentIndex(session.LevelIndex());
     ComboBox1->repaint();
 }
 

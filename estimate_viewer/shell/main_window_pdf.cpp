@@ -27,13 +27,13 @@ const char* const kPdfFailed = "Publiceren naar PDF mislukt";
 void TMainForm::Button11Click()
 {
     if (busy_) return;
-    if (IsElement) {
+    if (Session.IsElement()) {
         common::ShowWarning(this, Elementinfostring);
         return;
     }
     const QString pdf = WithPdfExtension(
         common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter),
-                                QFileInfo(_XMLFile).absoluteDir().filePath(ProposedPdfName(_XMLFile))));
+                                QFileInfo(Session.CurrentFile()).absoluteDir().filePath(ProposedPdfName(Session.CurrentFile()))));
     if (pdf.isEmpty()) {
         DoPdf = false;
         return;

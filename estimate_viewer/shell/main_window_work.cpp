@@ -38,7 +38,7 @@ void TMainForm::EndWork()
     busy_ = false;
     workText_.clear();
     if (OpenAction) OpenAction->setEnabled(true);
-    EnableEstimateFunctions(Session._CufDocument != nullptr && !_XMLFile.isEmpty());
+    EnableEstimateFunctions(Session.Document() != nullptr && !Session.CurrentFile().isEmpty());
 }
 
 void TMainForm::RequestCancel()

@@ -67,7 +67,7 @@ QVariant SetItemColor(const TreeNode& node, int role)
 }
 
 TNavigation::TNavigation(TMainForm* form)
-    : QObject(form), form_(form), basket_(form->_ExportFile, form->Session.Settings),
+    : QObject(form), form_(form), basket_(form->basketFile, form->Session.Settings()),
       controlFiles_{form->_StopFile, form->_SearchFile}
 {
     form_->Session.LineTreeModel().SetRoleHook(&SetItemColor);
@@ -103,7 +103,7 @@ bool TNavigation::eventFilter(QObject* watched, QEvent* event)
         } else if (watched == form_->TreeView1 && IsNavigationKey(key)) {
             form_->ShowDocument();
         } else if ((watched == form_->TreeView1 || watched == form_->Edit2) && key == Qt::Key_F3) {
-            ZoekWoord();
+            FindNext();
         }
     }
     return QObject::eventFilter(watched, event);
@@ -145,14 +145,14 @@ void TNavigation::SetSearch()
     form_->_ResetSearch = true;
 }
 
-void TNavigation::ZoekWoord()
+void TNavigation::FindNext()
 {
     // The window's flag may have been set elsewhere (a new file).
     if (form_->_ResetSearch)
         search_.SetSearch();
     const bool continuing = !form_->_ResetSearch;
     const TreeNode* found =
-        search_.ZoekWoord(form_->Session.LineTree(), form_->Edit2->text(), form_->SelectedLine());
+        search_.FindNext(form_->Session.LineTree(), form_->Edit2->text(), form_->SelectedLine());
     form_->_ResetSearch = search_.ResetSearch();
     if (found) {
         SelectLineNode(found);
@@ -169,19 +169,19 @@ void TNavigation::SearchFromEdit()
     form_->Button1->setEnabled(false);
     form_->Button3->setEnabled(false);
     form_->Button6->setEnabled(false);
-    ZoekWoord();
+    FindNext();
     form_->Button1->setEnabled(true);
 }
 
 void TNavigation::Button2Click()
 {
-    ZoekWoord();
+    FindNext();
     form_->update();
 }
 
 bool TNavigation::RefuseElement()
 {
-    if (!form_->IsElement)
+    if (!form_->Session.IsElement())
         return false;
     common::ShowWarning(form_, form_->Elementinfostring, QString::fromUtf8(kElementWarningCaption));
     return true;

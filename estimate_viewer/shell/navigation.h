@@ -39,7 +39,7 @@ public slots:
     void SetSearch();       // text changed
     void SearchFromEdit();  // Enter
     void Button2Click();
-    void ZoekWoord();
+    void FindNext();
     // Line basket.
     void SelectRegel();     // Button3 and double click in the line tree
     void Button4Click();    // copy the basket

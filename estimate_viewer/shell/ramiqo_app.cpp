@@ -30,11 +30,11 @@ int RunRamiqo(QApplication& app)
         common::ShowError(nullptr, error, QStringLiteral("Ramiqo"));
         return 1;
     }
-    const TWorkingFiles files = MakeWorkingFiles(tempFolder);
+    const WorkingFiles files = MakeWorkingFiles(tempFolder);
     TBrowserLoader loader(files.BrowserCacheFolder);
 
     // A file named on the command line goes to the running copy, which opens it.
-    TSingleInstance instance(files._MapTemp + QStringLiteral("RamiqoInstance"));
+    TSingleInstance instance(files.tempFolder + QStringLiteral("RamiqoInstance"));
     if (instance.ActivateRunningCopy(ReadCommandLine(app.arguments().mid(1)).StartFile)) return 0;
     common::InstallToolkitTranslations();
 
@@ -42,7 +42,7 @@ int RunRamiqo(QApplication& app)
     TStartEnvironment env;
     env.Parameters = app.arguments().mid(1);
     env.ProgramFolder = common::ProgramFolder();
-    env.TempFolder = files._MapTemp;
+    env.TempFolder = files.tempFolder;
     env.IniFile = RamiqoIniFile();
     env.Loader = &loader;
 

@@ -4,19 +4,19 @@
 
 namespace ramiqo {
 
-TWorkingFiles MakeWorkingFiles(const QString& mapTemp)
+WorkingFiles MakeWorkingFiles(const QString& mapTemp)
 {
-    TWorkingFiles f;
-    f._MapTemp = mapTemp;
-    if (!f._MapTemp.isEmpty() && !f._MapTemp.endsWith(u'/')) f._MapTemp += u'/';
-    const QString& t = f._MapTemp;
-    const QString& n = f._UserNummer;
-    f._ExportCSVFile = t + "CufProject" + n + ".csv";
-    f._InfoFile = t + "CufInfo" + n + ".html";
-    f._HtmlHeaderFile = t + "CufHeader" + n + ".html";
-    f._HtmlFooterFile = t + "CufFooter" + n + ".html";
-    f._ExportHtmlFile = t + "CufProject" + n + ".html";
-    f._ExportFile = t + "CufArtikel" + n + ".xml";
+    WorkingFiles f;
+    f.tempFolder = mapTemp;
+    if (!f.tempFolder.isEmpty() && !f.tempFolder.endsWith(u'/')) f.tempFolder += u'/';
+    const QString& t = f.tempFolder;
+    const QString& n = f.userNumber;
+    f.projectTableFile = t + "CufProject" + n + ".csv";
+    f.detailFile = t + "CufInfo" + n + ".html";
+    f.pdfHeaderFile = t + "CufHeader" + n + ".html";
+    f.pdfFooterFile = t + "CufFooter" + n + ".html";
+    f.projectHtmlFile = t + "CufProject" + n + ".html";
+    f.basketFile = t + "CufArtikel" + n + ".xml";
     // The caller's number follows the extension here, as the calling programs expect.
     f.StopFile = t + "RamiqoStoppen.U" + n;
     f.SearchFile = t + "MorvelZoeken.U" + n;

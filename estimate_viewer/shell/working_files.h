@@ -6,21 +6,21 @@
 
 namespace ramiqo {
 
-struct TWorkingFiles {
-    QString _MapTemp;  // with trailing separator
-    QString _UserNummer = QStringLiteral("00");
-    QString _InfoFile;        // detail document
-    QString _ExportHtmlFile;  // project document
-    QString _ExportCSVFile;   // project table
-    QString _HtmlHeaderFile;  // PDF page header
-    QString _HtmlFooterFile;  // PDF page footer
-    QString _ExportFile;      // line basket
+struct WorkingFiles {
+    QString tempFolder;  // with trailing separator
+    QString userNumber = QStringLiteral("00");
+    QString detailFile;        // detail document
+    QString projectHtmlFile;  // project document
+    QString projectTableFile;   // project table
+    QString pdfHeaderFile;  // PDF page header
+    QString pdfFooterFile;  // PDF page footer
+    QString basketFile;      // line basket
     QString StopFile;         // written by a calling program: close the viewer
     QString SearchFile;       // written by a calling program: search words
     QString BrowserCacheFolder;
 };
 
-TWorkingFiles MakeWorkingFiles(const QString& mapTemp);
+WorkingFiles MakeWorkingFiles(const QString& mapTemp);
 
 // The per-user settings folder (XDG configuration folder + "Ramiqo/"), with
 // trailing separator; not created here.

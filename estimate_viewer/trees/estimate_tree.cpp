@@ -34,9 +34,9 @@ QString TreeNode::Text() const {
     return {};
 }
 
-stClassInfo TreeNode::Record() const {
+ItemRecord TreeNode::Record() const {
     if (kind_ == Kind::Root) return {};
-    return GetArtikelInfo(element_, kind_ == Kind::Bundling, level_, tree_->Settings());
+    return ReadItemRecord(element_, kind_ == Kind::Bundling, level_, tree_->Settings());
 }
 
 PBoomTreeNodeData TreeNode::Data() const {

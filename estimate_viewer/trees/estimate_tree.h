@@ -43,7 +43,7 @@ public:
     // node: the pointer stays valid as long as the tree is not rebuilt.
     PBoomTreeNodeData Data() const;
     // A fresh copy of the record, without keeping it in the node.
-    stClassInfo Record() const;
+    ItemRecord Record() const;
 
     // The element this node was read from (null for the root).
     CufNode Element() const { return element_; }
@@ -60,7 +60,7 @@ private:
     TreeNode* parent_ = nullptr;
     std::vector<TreeNode*> children_;
     CufNode element_;
-    mutable std::unique_ptr<stClassInfo> data_;
+    mutable std::unique_ptr<ItemRecord> data_;
     Kind kind_ = Kind::Root;
     int level_ = 0;
     int number_ = 0;

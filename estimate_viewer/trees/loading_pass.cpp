@@ -74,10 +74,10 @@ struct EstimateSession::Walk {
     }
 
     void Record(const QString& kind) {
-        auto& rows = session._NodeLines;
+        auto& rows = session.rows_;
         if (rows.size() <= static_cast<size_t>(k)) {
             rows.resize(static_cast<size_t>(k));
-            rows.push_back(stNodeInfo{kind, {}, {}});
+            rows.push_back(RowInfo{kind, {}, {}});
         } else {
             rows[static_cast<size_t>(k)].Kind = kind;
         }
@@ -85,8 +85,8 @@ struct EstimateSession::Walk {
     }
 
     void Publish(const CufNode& element, bool isTitel, int level) {
-        const stClassInfo data =
-            GetArtikelInfo(element, isTitel, level, session.Settings, &session.IsElement);
+        const ItemRecord data =
+            ReadItemRecord(element, isTitel, level, session.settings_, &session.element_);
         sink->WriteCsvLine(session, data, isTitel);
         sink->WriteHtmlLine(session, data, isTitel);
     }
@@ -96,14 +96,13 @@ struct EstimateSession::Walk {
         Taken();
         if (e.HasAttribute("CODE")) n = 0;
         Record(TitelKind(level));
-        bool* flags[] = {&session._Level1, &session._Level2, &session._Level3, &session._Level4, &session._Level5};
-        *flags[level - 1] = true;
-        if (session._BouwdeelLevel < level) session._BouwdeelLevel = level;
+        session.levelsFound_[static_cast<size_t>(level - 1)] = true;
+        session.buildingPartLevel_ = std::max(session.buildingPartLevel_, level);
         if (!display) {
             Publish(e, true, level);
             return nullptr;
         }
-        if (e.HasAttribute("DOORREKEN_HOEVEELHEID")) session.IsElement = true;
+        if (e.HasAttribute("DOORREKEN_HOEVEELHEID")) session.element_ = true;
         return session.lineTree_.AddBundling(parent, e, level);
     }
 
@@ -166,7 +165,7 @@ struct EstimateSession::Walk {
 };
 
 EstimateSession::EstimateSession(RegionalSettings settings)
-    : Settings(std::move(settings)),
+    : settings_(std::move(settings)),
       lineModel_(std::make_unique<EstimateTreeModel>()),
       chapterModel_(std::make_unique<EstimateTreeModel>()) {
     lineModel_->SetTree(&lineTree_);
@@ -180,20 +179,20 @@ void EstimateSession::ClearTrees() {
     chapterTree_.Clear();
 }
 
-bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* observer) {
+bool EstimateSession::RunPass(bool publication, DocumentSink* sink, LoadingObserver* observer) {
     LoadingObserver& ui = Quiet(observer);
-    const bool display = !DoPdf;
-    _Level1 = _Level2 = _Level3 = _Level4 = _Level5 = false;
-    _BouwdeelLevel = 0;
-    _MaxLevel = 1;
+    const bool display = !publication;
+    levelsFound_.fill(false);
+    buildingPartLevel_ = 0;
+    chapterDepth_ = 1;
 
     if (display) {
         ClearTrees();
         ui.PublishingAvailable(false);
         ui.LoadingUnderway(true);
-        LevelListText = QString::fromUtf8(kLevelListNothing);
-        LevelEntries = QStringList(5, QString::fromUtf8(kLevelAbsent));
-        LevelIndex = -1;
+        levelListText_ = QString::fromUtf8(kLevelListNothing);
+        levelEntries_ = QStringList(5, QString::fromUtf8(kLevelAbsent));
+        levelIndex_ = -1;
         ui.LevelListChanged(*this);
         ui.ViewsChanged();
     }
@@ -210,12 +209,12 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
         ~EndRebuild() { Done(); }
     } endRebuild{*this, display};
 
-    if (_XMLFile.isEmpty()) return false;
+    if (file_.isEmpty()) return false;
     if (!display && !sink) return false;
 
     ui.WorkStarted(QString::fromUtf8(kWaitText));
     ui.InputAllowed(false);
-    _ProjectInfo = stProjectInfo{};
+    projectInfo_ = ProjectData{};
     ui.StatusChanged(QString::fromUtf8(kStatusBusy));
 
     // Every pass reads the file as it is now. A publication pass over a file
@@ -223,32 +222,30 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     // document instead of a second copy beside it: a large estimate would
     // otherwise be held twice.
     CufReading reading;
-    if (!display && _CufDocument && _CufDocument->Fingerprint().size >= 0 &&
-        FingerprintOfFile(_XMLFile) == _CufDocument->Fingerprint())
-        reading.document = _CufDocument;
+    if (!display && document_ && document_->Fingerprint().size >= 0 &&
+        FingerprintOfFile(file_) == document_->Fingerprint())
+        reading.document = document_;
     else
-        reading = ReadCufFile(_XMLFile);
+        reading = ReadCufFile(file_);
     std::shared_ptr<CufDocument> document = reading.document;
-    std::optional<IXMLCUF> root = document ? GetCufRoot(*document) : std::nullopt;
+    std::optional<CufElement> root = document ? CufRootOf(*document) : std::nullopt;
     if (!root) {
         ui.WorkEnded();
         if (display) ui.ReadingNoted(QString());
         ui.FileRefused(RefusalMessage(reading));
         ui.InputAllowed(true);
         ui.StatusChanged(QString::fromUtf8(kStatusSelect));
-        _XMLFile.clear();
+        file_.clear();
         ui.CurrentFileChanged(QString());
         ui.LoadingUnderway(false);
         return false;
     }
-    _CufDocument = document;
-    _CufXml = root;
-
-    IXMLCUF_PROJECTGEGEVENS project = _CufXml->PROJECTGEGEVENS();
+    document_ = document;
+    ProjectgegevensElement project = root->PROJECTGEGEVENS();
     const auto copy = [](const CufNode& from, std::string_view name, QString& to) {
         if (const char* raw = from.AttributeRaw(name)) to = QString::fromUtf8(raw);
     };
-    stProjectInfo& p = _ProjectInfo;
+    ProjectData& p = projectInfo_;
     copy(project, "CUF_VERSIE", p.CUF_VERSIE);
     copy(project, "SYSTEEMHUIS", p.SYSTEEMHUIS);
     copy(project, "AANMAAKDATUM", p.AANMAAKDATUM);
@@ -261,14 +258,14 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     copy(project, "VALUTA", p.VALUTA);
     copy(project, "EURO_KOERS", p.EURO_KOERS);
     copy(project, "VRIJE_TEKST", p.VRIJE_TEKST);
-    Settings.currencySymbol = CurrencySymbolOf(p.VALUTA);
-    _Begroting = _CufXml->BEGROTING();
-    copy(_Begroting, "UREN", p.UREN);
-    copy(_Begroting, "LOONKOSTEN", p.LOONKOSTEN);
-    copy(_Begroting, "MATERIAALKOSTEN", p.MATERIAALKOSTEN);
-    copy(_Begroting, "MATERIEELKOSTEN", p.MATERIEELKOSTEN);
-    copy(_Begroting, "ONDERAANNEMING", p.ONDERAANNEMING);
-    copy(_Begroting, "OVERIGE_KOSTEN", p.OVERIGE_KOSTEN);
+    settings_.currencySymbol = CurrencySymbolOf(p.VALUTA);
+    estimate_ = root->BEGROTING();
+    copy(estimate_, "UREN", p.UREN);
+    copy(estimate_, "LOONKOSTEN", p.LOONKOSTEN);
+    copy(estimate_, "MATERIAALKOSTEN", p.MATERIAALKOSTEN);
+    copy(estimate_, "MATERIEELKOSTEN", p.MATERIEELKOSTEN);
+    copy(estimate_, "ONDERAANNEMING", p.ONDERAANNEMING);
+    copy(estimate_, "OVERIGE_KOSTEN", p.OVERIGE_KOSTEN);
 
     if (!display) {
         sink->WriteCsvHeader(*this);
@@ -276,24 +273,24 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     }
     TreeNode* rootNode = nullptr;
     if (display) {
-        lineTree_.Start(QString::fromUtf8(kLineTreeRoot), _CufDocument, Settings);
+        lineTree_.Start(QString::fromUtf8(kLineTreeRoot), document_, settings_);
         rootNode = lineTree_.MutableRoot();
     }
 
     // The display pass before counted the rows a publication pass will write.
-    Walk walk{*this, sink, display, ui, display ? CountRows(_Begroting) : _MaxNodeLines - 3};
+    Walk walk{*this, sink, display, ui, display ? CountRows(estimate_) : rowsEnd_ - 3};
     try {
-        walk.WalkBegroting(_Begroting, rootNode);
+        walk.WalkBegroting(estimate_, rootNode);
     } catch (const LoadingCancelled&) {
         if (!display) throw;
         StopDisplayPass(ui);
         return false;
     }
-    _MaxNodeLines = walk.k;
+    rowsEnd_ = walk.k;
     LoadingSummary& summary = walk.summary;
     summary.publication = !display;
-    summary.bouwdeelLevel = _BouwdeelLevel;
-    summary.element = IsElement;
+    summary.bouwdeelLevel = buildingPartLevel_;
+    summary.element = element_;
 
     if (!display) {
         sink->WriteHtmlEnd(*this);
@@ -302,13 +299,12 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
         return true;
     }
 
-    const bool levels[] = {_Level1, _Level2, _Level3, _Level4, _Level5};
     static const char* const names[] = {"Eén hoofdstuk ", "Twee hoofdstukken", "Drie hoofdstukken",
                                         "Vier hoofdstukken", "Vijf hoofdstukken"};
     for (int i = 0; i < 5; ++i)
-        if (levels[i]) LevelEntries[i] = QString::fromUtf8(names[i]);
-    LevelIndex = _MaxLevel - 1;
-    LevelListText = LevelEntries[LevelIndex];
+        if (levelsFound_[static_cast<size_t>(i)]) levelEntries_[i] = QString::fromUtf8(names[i]);
+    levelIndex_ = chapterDepth_ - 1;
+    levelListText_ = levelEntries_[levelIndex_];
     endRebuild.Done();
     ui.LevelListChanged(*this);
     ui.LineTreeReady(*this);
@@ -318,7 +314,7 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
     ui.InputAllowed(true);
     ui.StatusChanged(QString::fromUtf8(kStatusReady));
     ui.PassFinished(summary);
-    ui.ReadingNoted(ReplacedBytesNote(_CufDocument->ReplacedBytes()));
+    ui.ReadingNoted(ReplacedBytesNote(document_->ReplacedBytes()));
     ui.ViewsChanged();
     return true;
 }
@@ -327,10 +323,9 @@ bool EstimateSession::LoadXML(bool DoPdf, DocumentSink* sink, LoadingObserver* o
 void EstimateSession::StopDisplayPass(LoadingObserver& ui) {
     lineTree_.Clear();
     chapterTree_.Clear();
-    _CufXml.reset();
-    _Begroting = IXMLCUF_BEGROTING();
-    _CufDocument.reset();
-    _XMLFile.clear();
+    estimate_ = BegrotingElement();
+    document_.reset();
+    file_.clear();
     ui.CurrentFileChanged(QString());
     ui.LoadingUnderway(false);
     ui.WorkEnded();
@@ -339,16 +334,16 @@ void EstimateSession::StopDisplayPass(LoadingObserver& ui) {
     ui.ViewsChanged();
 }
 
-void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
+void EstimateSession::BuildChapterTree(LoadingObserver* observer) {
     LoadingObserver& ui = Quiet(observer);
     chapterModel_->BeginRebuild();
     chapterTree_.Clear();
-    if (_XMLFile.isEmpty() || !_CufDocument) {
+    if (file_.isEmpty() || !document_) {
         chapterModel_->EndRebuild();
         return;
     }
     ui.StatusChanged(QString::fromUtf8(kStatusBusy));
-    chapterTree_.Start(QString::fromUtf8(kChapterTreeRoot), _CufDocument, Settings);
+    chapterTree_.Start(QString::fromUtf8(kChapterTreeRoot), document_, settings_);
 
     // Bundlings only, levels 1..5; a level below the chosen depth is walked but not shown.
     struct Builder {
@@ -357,29 +352,29 @@ void EstimateSession::LoadXMLBoom(LoadingObserver* observer) {
             for (CufNode c = parent.FirstChild(); !c.IsNull(); c = c.NextSibling()) {
                 if (!IsNamed(c, "BUNDELING")) continue;
                 TreeNode* node = nullptr;
-                if (level <= s._MaxLevel) {
+                if (level <= s.chapterDepth_) {
                     node = s.chapterTree_.AddBundling(parentNode, c, level);
-                    if (c.HasAttribute("DOORREKEN_HOEVEELHEID")) s.IsElement = true;
+                    if (c.HasAttribute("DOORREKEN_HOEVEELHEID")) s.element_ = true;
                 }
-                if (level < 5 && level < s._MaxLevel) Visit(c, level + 1, node);
+                if (level < 5 && level < s.chapterDepth_) Visit(c, level + 1, node);
             }
         }
     };
-    if (_MaxLevel >= 1) Builder{*this}.Visit(_Begroting, 1, chapterTree_.MutableRoot());
+    if (chapterDepth_ >= 1) Builder{*this}.Visit(estimate_, 1, chapterTree_.MutableRoot());
     chapterModel_->EndRebuild();
     ui.ChapterTreeReady(*this);
     ui.StatusChanged(QString::fromUtf8(kStatusReady));
     ui.ViewsChanged();
 }
 
-void EstimateSession::SetNivo(int index, LoadingObserver* observer) {
-    _MaxLevel = index + 1;
+void EstimateSession::ChooseChapterDepth(int index, LoadingObserver* observer) {
+    chapterDepth_ = index + 1;
     // Depths beyond the list (a command line may ask for them) leave the list as it is.
-    if (index >= 0 && index < LevelEntries.size()) {
-        LevelIndex = index;
-        LevelListText = LevelEntries[index];
+    if (index >= 0 && index < levelEntries_.size()) {
+        levelIndex_ = index;
+        levelListText_ = levelEntries_[index];
     }
-    LoadXMLBoom(observer);
+    BuildChapterTree(observer);
 }
 
 }  // namespace ramiqo

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -33,15 +34,15 @@ inline constexpr const char* kStatusLoadCancelled = "Inlezen afgebroken";
 
 // Receives the publication pass, in this order: WriteCsvHeader, WriteHtmlHeader,
 // then per bundling and line WriteCsvLine and WriteHtmlLine with the same record,
-// then WriteHtmlEnd. Session state (project data, _NodeLines up to the current
-// item, _BouwdeelLevel so far, IsElement, settings) may be read during each call.
+// then WriteHtmlEnd. Session state (project data, Rows() up to the current
+// item, BuildingPartLevel() so far, IsElement(), settings) may be read during each call.
 class DocumentSink {
 public:
     virtual ~DocumentSink() = default;
     virtual void WriteCsvHeader(const EstimateSession& session) = 0;
     virtual void WriteHtmlHeader(const EstimateSession& session) = 0;
-    virtual void WriteCsvLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) = 0;
-    virtual void WriteHtmlLine(const EstimateSession& session, const stClassInfo& Data, bool IsTitel) = 0;
+    virtual void WriteCsvLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) = 0;
+    virtual void WriteHtmlLine(const EstimateSession& session, const ItemRecord& Data, bool IsTitel) = 0;
     virtual void WriteHtmlEnd(const EstimateSession& session) = 0;
 };
 
@@ -114,43 +115,51 @@ public:
     EstimateSession(const EstimateSession&) = delete;
     EstimateSession& operator=(const EstimateSession&) = delete;
 
-    // The pass over _XMLFile. DoPdf false: display pass (builds the line tree and
-    // the level list; `sink` is not used). DoPdf true: publication pass (no tree;
-    // drives `sink`, which must not be null). A refused file clears _XMLFile.
-    // Returns false when the file was refused, _XMLFile was empty or the user
-    // stopped the display pass (LoadingCancelled ends a publication pass).
-    bool LoadXML(bool DoPdf, DocumentSink* sink = nullptr, LoadingObserver* observer = nullptr);
+    // The pass over CurrentFile(). publication false: display pass (builds the
+    // line tree and the level list; `sink` is not used). publication true:
+    // publication pass (no tree; drives `sink`, which must not be null). A
+    // refused file clears CurrentFile(). Returns false when the file was
+    // refused, no file was set or the user stopped the display pass
+    // (LoadingCancelled ends a publication pass).
+    bool RunPass(bool publication, DocumentSink* sink = nullptr, LoadingObserver* observer = nullptr);
 
-    // Rebuilds the chapter tree from _Begroting to depth _MaxLevel.
-    void LoadXMLBoom(LoadingObserver* observer = nullptr);
-    // The level list's choice: _MaxLevel := index + 1, then LoadXMLBoom.
-    void SetNivo(int index, LoadingObserver* observer = nullptr);
+    // Rebuilds the chapter tree from the estimate down to ChapterDepth().
+    void BuildChapterTree(LoadingObserver* observer = nullptr);
+    // The level list's choice: the chapter tree goes index + 1 levels deep.
+    void ChooseChapterDepth(int index, LoadingObserver* observer = nullptr);
 
-    // Main-window state, as the other parts read it.
-    QString _XMLFile;
-    std::shared_ptr<CufDocument> _CufDocument;  // keeps _CufXml and _Begroting valid
-    std::optional<IXMLCUF> _CufXml;
-    IXMLCUF_BEGROTING _Begroting;
-    stProjectInfo _ProjectInfo;
-    bool _Level1 = false, _Level2 = false, _Level3 = false, _Level4 = false, _Level5 = false;
-    int _BouwdeelLevel = 0;
-    int _MaxLevel = 1;
+    // The file the next pass reads; the last one read while no other was set.
+    const QString& CurrentFile() const { return file_; }
+    void SetCurrentFile(QString file) { file_ = std::move(file); }
+    // The document of the last display pass (null before one), and its BEGROTING.
+    const std::shared_ptr<CufDocument>& Document() const { return document_; }
+    const BegrotingElement& EstimateElement() const { return estimate_; }
+    const ProjectData& ProjectInfo() const { return projectInfo_; }
+    // The deepest bundling level found (at most 5) and the chapter tree's depth.
+    int BuildingPartLevel() const { return buildingPartLevel_; }
+    int ChapterDepth() const { return chapterDepth_; }
+    // Set by a pass that met element bundlings; kept until the window
+    // forgets it for another file.
+    bool IsElement() const { return element_; }
+    void ForgetElement() { element_ = false; }
+    const RegionalSettings& Settings() const { return settings_; }
+
     // Indexed by project-document row; items start at row 3 (rows 0..2 unused).
-    // Grows as needed and is never shrunk: FirstRow/LastRow belong to the writers.
-    std::vector<stNodeInfo> _NodeLines;
-    int _MaxNodeLines = 3;  // one past the last row written by the last pass
-    bool IsElement = false;  // cleared by the window when another file is chosen
-    RegionalSettings Settings;
+    // Grows as needed and is never shrunk: a writer may note its own columns
+    // in a row, and they stay.
+    const std::vector<RowInfo>& Rows() const { return rows_; }
+    std::vector<RowInfo>& Rows() { return rows_; }
+    int RowsEnd() const { return rowsEnd_; }  // one past the last row of the last pass
 
-    // The level list (ComboBox1): its text, five entries after the first
-    // display pass (a single empty one before), and the selected index (-1: none).
-    QString LevelListText;
-    QStringList LevelEntries{QString()};
-    int LevelIndex = -1;
+    // The level list: its text, five entries after the first display pass (a
+    // single empty one before), and the selected index (-1: none).
+    const QString& LevelListText() const { return levelListText_; }
+    const QStringList& LevelEntries() const { return levelEntries_; }
+    int LevelIndex() const { return levelIndex_; }
 
     // The two trees and their models for the window's views.
-    const EstimateTree& LineTree() const { return lineTree_; }      // TreeView1
-    const EstimateTree& ChapterTree() const { return chapterTree_; }  // TreeView2
+    const EstimateTree& LineTree() const { return lineTree_; }
+    const EstimateTree& ChapterTree() const { return chapterTree_; }
     EstimateTreeModel& LineTreeModel() { return *lineModel_; }
     EstimateTreeModel& ChapterTreeModel() { return *chapterModel_; }
 
@@ -159,6 +168,20 @@ private:
     void ClearTrees();
     void StopDisplayPass(LoadingObserver& ui);
 
+    QString file_;
+    std::shared_ptr<CufDocument> document_;  // keeps estimate_ valid
+    BegrotingElement estimate_;
+    ProjectData projectInfo_;
+    std::array<bool, 5> levelsFound_{};
+    int buildingPartLevel_ = 0;
+    int chapterDepth_ = 1;
+    std::vector<RowInfo> rows_;
+    int rowsEnd_ = 3;
+    bool element_ = false;
+    RegionalSettings settings_;
+    QString levelListText_;
+    QStringList levelEntries_{QString()};
+    int levelIndex_ = -1;
     EstimateTree lineTree_;
     EstimateTree chapterTree_;
     std::unique_ptr<EstimateTreeModel> lineModel_;

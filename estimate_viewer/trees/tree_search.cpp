@@ -112,7 +112,7 @@ const TreeSearchIndex& TreeSearch::IndexFor(const EstimateTree& tree)
     return *index_;
 }
 
-const TreeNode* TreeSearch::ZoekWoord(const EstimateTree& tree, const QString& searchText,
+const TreeNode* TreeSearch::FindNext(const EstimateTree& tree, const QString& searchText,
                                       const TreeNode* selected)
 {
     const TreeSearchIndex& index = IndexFor(tree);

@@ -59,7 +59,7 @@ private:
     std::vector<qsizetype> starts_;
 };
 
-// The search of the main window with its _ResetSearch state. The index over
+// The search of the main window with its restart state. The index over
 // the line tree is made on the first search after the tree was (re)built;
 // whoever rebuilds the tree calls TreeChanged.
 class TreeSearch {
@@ -72,10 +72,10 @@ public:
     void SetSearch() { resetSearch_ = true; }
     bool ResetSearch() const { return resetSearch_; }
 
-    // ZoekWoord over the line tree: the node to select, or nullptr for "Geen
-    // resultaat". Starts at the first node when _ResetSearch is set or nothing
+    // FindNext over the line tree: the node to select, or nullptr for "Geen
+    // resultaat". Starts at the first node when ResetSearch() is set or nothing
     // is selected, otherwise after `selected`.
-    const TreeNode* ZoekWoord(const EstimateTree& tree, const QString& searchText,
+    const TreeNode* FindNext(const EstimateTree& tree, const QString& searchText,
                               const TreeNode* selected);
 
     // SelectTreeView1: the first node of the line tree whose text contains

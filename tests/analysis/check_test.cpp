@@ -139,7 +139,7 @@ TEST(CheckTreeNumbers, MatchTheLineTree) {
         R"(<BUNDELING CODE="7"/>)");
     auto session = testing::Open(files, xml);
     const auto nodes = session->LineTree().DepthFirst();
-    const SummedEstimate sums = SumEstimate(*session->_CufDocument);
+    const SummedEstimate sums = SumEstimate(*session->Document());
     int shown = 0;
     for (const SummedNode& node : sums.nodes) {
         if (node.treeNumber < 0) continue;

@@ -34,7 +34,7 @@ std::set<QString> CheckedCodes(const ClassTree& tree)
     std::set<QString> codes;
     for (const auto& n : tree.nodes()) {
         if (n.checked)
-            codes.insert(n.info.Code.trimmed());
+            codes.insert(n.entry.code.trimmed());
     }
     return codes;
 }

@@ -34,7 +34,7 @@ inline QStringList Render(const ClassTree& tree)
     QStringList out;
     for (int node : tree.TreeOrder()) {
         const auto& n = tree.node(node);
-        out.append(QString(2 * tree.depth(node), QLatin1Char(' ')) + n.caption + QStringLiteral(" [") + n.info.Soort +
+        out.append(QString(2 * tree.depth(node), QLatin1Char(' ')) + n.caption + QStringLiteral(" [") + n.entry.level +
                    QLatin1Char(']'));
     }
     return out;

@@ -79,7 +79,7 @@ TEST(BuiltInNLSfB1, HiddenReserved90LendsItsChildrenTo9Dash)
     EXPECT_EQ(shown.node(ninety).children.size(), 53u);
     EXPECT_EQ(hidden.node(terrein).children.size(),
               shown.node(shown.FindCode(QStringLiteral("9-"))).children.size() + 53u);
-    EXPECT_EQ(hidden.node(hidden.FindCode(QStringLiteral("90.0"))).info.Code, QStringLiteral("90.0 "));
+    EXPECT_EQ(hidden.node(hidden.FindCode(QStringLiteral("90.0"))).entry.code, QStringLiteral("90.0 "));
 }
 
 // Every built-in table in its own shape under the loader's rules: nodes per
@@ -175,7 +175,7 @@ TEST(BuiltInNLSfB0, BeginsAsPublishedWithPaddedThreeDigitCodes)
     // The one text the source had damaged reads as published.
     const int creches = tree.FindCode(QStringLiteral("446"));
     ASSERT_GE(creches, 0);
-    EXPECT_EQ(tree.node(creches).info.Omschrijving, QStringLiteral("Weeshuizen, kinderdagverblijven (crèches)"));
+    EXPECT_EQ(tree.node(creches).entry.description, QStringLiteral("Weeshuizen, kinderdagverblijven (crèches)"));
 }
 
 TEST(InfoPages, EveryTableAndInfoHaveADutchPageOfTheirOwn)
@@ -195,6 +195,60 @@ TEST(InfoPages, EveryTableAndInfoHaveADutchPageOfTheirOwn)
         EXPECT_TRUE(html.contains(QStringLiteral("Kopiëren selectie"))) << page.toStdString();
     }
 }
+
+// Every page is put together from its own text and the sections all pages
+// share; a page must come out whole, with its own title and the shared parts
+// filled in for it.
+struct PageCase {
+    const char* name;
+    int choice;            // kPlaceholder: the general page
+    const char* title;
+    const char* own;       // a phrase only this page's own text has
+    const char* tableFile; // what the shared table sections name; none on the general page
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoPage : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(InfoPage, IsServedWholeWithItsTitleItsOwnTextAndTheSharedSections)
+{
+    const PageCase& c = GetParam();
+    const QString address =
+        LocalInfoPage(c.choice == kPlaceholder ? GeneralInfoUrl() : InfoUrlForChoice(c.choice), c.choice);
+    ASSERT_EQ(address, QStringLiteral("qrc:/tesloka/info/%1.html").arg(QLatin1String(c.name)));
+    QFile file(address.mid(3));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const QString title = QString::fromUtf8(c.title);
+
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"nl\">\n<head>\n")));
+    EXPECT_TRUE(html.endsWith(QStringLiteral("</body>\n</html>\n")));
+    EXPECT_EQ(html.count(QStringLiteral("<title>") + title + QStringLiteral("</title>")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("<h1>") + title + QStringLiteral("</h1>")), 1);
+    EXPECT_TRUE(html.contains(QString::fromUtf8(c.own)));
+    // The search section whole, once: its heading, its first and its last item.
+    EXPECT_EQ(html.count(QStringLiteral("<h2>Zoeken, aanvinken en kopiëren</h2>\n<ul>\n<li>Typ in het veld <b>Zoeken</b>")), 1);
+    EXPECT_EQ(html.count(QStringLiteral("<b>Alles in hoofdletters</b> zet de omschrijvingen in hoofdletters.</li>\n</ul>\n")), 1);
+    if (c.tableFile)
+        EXPECT_TRUE(html.contains(QStringLiteral("<code>%1</code>").arg(QLatin1String(c.tableFile))));
+    // Nothing of the page's making is left: no marker, no setting.
+    EXPECT_FALSE(html.contains(QLatin1Char('@')));
+    EXPECT_FALSE(html.contains(QStringLiteral("<!--")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, InfoPage,
+    ::testing::Values(
+        PageCase{"tesloka", kPlaceholder, "Tesloka", "<td>ingebouwd, herziening 2021</td>", nullptr},
+        PageCase{"nlsfb0", kNLSfB0, "NL-SfB tabel 0 - Ruimtelijke voorzieningen", "546 coderingen, waarvan 73 gereserveerd", "NLSfB0.txt"},
+        PageCase{"nlsfb1", kNLSfB1, "NL-SfB tabel 1 - Functionele gebouwelementen", "1018 coderingen, waarvan 38 gereserveerd", "NLSfB1.txt"},
+        PageCase{"nlsfb2", kNLSfB2, "NL-SfB tabel 2 - Constructiemethoden", "26 coderingen, waarvan 3 gereserveerd", "NLSfB2.txt"},
+        PageCase{"nlsfb3", kNLSfB3, "NL-SfB tabel 3 - Constructiemiddelen", "152 coderingen, waarvan 6 gereserveerd", "NLSfB3.txt"},
+        PageCase{"nlsfb4", kNLSfB4, "NL-SfB tabel 4 - Activiteiten, kenmerken en eigenschappen", "489 coderingen, waarvan 40 gereserveerd", "NLSfB4.txt"},
+        PageCase{"stabu2", kStabu2, "Stabu2 - Werksoorten", "<code>tekst_Stabu2</code>", "STABU2.txt"},
+        PageCase{"nen2699", kNEN2699, "NEN 2699", "<code>tekst_NEN2699</code>", "NEN2699.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The pages share one stylesheet; a page whose sheet is not among the resources shows unstyled.
 TEST(InfoPages, LinkedStylesheetsAreAmongTheResources)

@@ -118,18 +118,18 @@ struct TitleCase {
     const char* expected;
 };
 
-class SetTitleCases : public ::testing::TestWithParam<TitleCase> {};
+class CaseRuleCases : public ::testing::TestWithParam<TitleCase> {};
 
 // Both case rules change accented letters with the others, so a Dutch text is
 // never left half in capitals.
-TEST_P(SetTitleCases, EveryLetterFollowsTheCaseRule)
+TEST_P(CaseRuleCases, EveryLetterFollowsTheCaseRule)
 {
     const TitleCase& c = GetParam();
-    EXPECT_EQ(SetTitle(QString::fromUtf8(c.input), c.upperCase), QString::fromUtf8(c.expected));
+    EXPECT_EQ(ApplyCaseRule(QString::fromUtf8(c.input), c.upperCase), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Descriptions, SetTitleCases,
+    Descriptions, CaseRuleCases,
     ::testing::Values(TitleCase{"AGRARISCHE EN INDUSTRIËLE VOORZIENINGEN", false, "Agrarische en industriële voorzieningen"},
                       TitleCase{"ÉÉN RUIMTE", false, "Één ruimte"},
                       TitleCase{"ölie, ÄRA", false, "Ölie, ära"},
@@ -156,11 +156,11 @@ TEST(TableLine, QuotesGoNonBreakingSpacesStayLongTextsStayWhole)
     longTree.Load(lines, {kNEN2699, false, false});
 
     ASSERT_EQ(tree.size(), 3);
-    EXPECT_EQ(tree.node(0).info.Omschrijving, QStringLiteral("Bodem"));
-    EXPECT_EQ(tree.node(1).info.Omschrijving, QStringLiteral("Grond,") + nbsp + QStringLiteral("algemeen"));
-    EXPECT_EQ(tree.node(2).info.Omschrijving, QStringLiteral("Extra"));
+    EXPECT_EQ(tree.node(0).entry.description, QStringLiteral("Bodem"));
+    EXPECT_EQ(tree.node(1).entry.description, QStringLiteral("Grond,") + nbsp + QStringLiteral("algemeen"));
+    EXPECT_EQ(tree.node(2).entry.description, QStringLiteral("Extra"));
     ASSERT_EQ(longTree.size(), 1);
-    EXPECT_EQ(longTree.node(0).info.Omschrijving, QStringLiteral("X") + longText.mid(1));
+    EXPECT_EQ(longTree.node(0).entry.description, QStringLiteral("X") + longText.mid(1));
 }
 
 // The title line's TAB count sets the number of fields per line, but only the
@@ -176,8 +176,8 @@ TEST(TableLine, TitleWithManyTabsReadsCodeAndDescriptionOnly)
     ClassTree tree;
     tree.Load(lines, {kNLSfB3, true, false});
     ASSERT_EQ(tree.size(), 20002);
-    EXPECT_EQ(tree.node(1).info.Code, QStringLiteral("A1"));
-    EXPECT_EQ(tree.node(1).info.Omschrijving, QStringLiteral("Groep a1"));
+    EXPECT_EQ(tree.node(1).entry.code, QStringLiteral("A1"));
+    EXPECT_EQ(tree.node(1).entry.description, QStringLiteral("Groep a1"));
     EXPECT_EQ(tree.node(20000).caption, QStringLiteral("B   "));
     EXPECT_EQ(tree.node(20001).caption, QStringLiteral("C   Betonwerk"));
 
@@ -194,9 +194,9 @@ TEST(TableLine, RecordHoldsThePaddedCode)
     tree.Load(NLSfB0Fixture(), {kNLSfB0, false, false});
     const int streken = tree.FindCode(QStringLiteral("031"));
     ASSERT_GE(streken, 0);
-    EXPECT_EQ(tree.node(streken).info.Code, QStringLiteral("031 "));
+    EXPECT_EQ(tree.node(streken).entry.code, QStringLiteral("031 "));
     EXPECT_EQ(tree.node(streken).caption, QStringLiteral("031    Streken"));
-    EXPECT_EQ(tree.node(streken).info.Soort, QStringLiteral("2"));
+    EXPECT_EQ(tree.node(streken).entry.level, QStringLiteral("2"));
 }
 
 // The search: hits, their ancestors expanded, the entries below a hit.
@@ -213,7 +213,7 @@ QStringList Codes(const ClassTree& tree, const std::vector<int>& nodes)
 {
     QStringList codes;
     for (int node : nodes)
-        codes.append(tree.node(node).info.Code.trimmed());
+        codes.append(tree.node(node).entry.code.trimmed());
     return codes;
 }
 

@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        form.reset();
+        window.reset();
         common::SetUpdateCheckHandler({});
         common::SetDesktopWidthForTesting(std::nullopt);
         qputenv("XDG_DATA_HOME", savedDataHome);
@@ -75,35 +75,38 @@ protected:
     QString IniPath() const { return dir.filePath(QStringLiteral("Tesloka.ini")); }
     void WriteIni(const QByteArray& bytes) const { Write(IniPath(), bytes); }
 
-    void Open(QString iniFile = {})
+    void Open(QString settingsFile = {})
     {
-        form = std::make_unique<TForm1>(TForm1::Options{iniFile.isEmpty() ? IniPath() : iniFile, false});
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        window = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{settingsFile.isEmpty() ? IniPath() : settingsFile, false});
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     template <typename T>
     T* Control(const char* name) const
     {
-        auto* control = form->findChild<T*>(QString::fromLatin1(name));
+        auto* control = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
     }
-    QComboBox* Chooser() const { return Control<QComboBox>("ComboBox1"); }
-    QString StatusMessage() const { return Control<QLabel>("StatusBar1Message")->text(); }
-    QPushButton* Clear() const { return Control<QPushButton>("Button1"); }
-    QPushButton* CopyButton() const { return Control<QPushButton>("Button3"); }
+    QTreeView* Tree() const { return Control<QTreeView>("classTree"); }
+    // The tree's entries and marks, read through the view that shows them.
+    const ClassTreeModel& Model() const { return *qobject_cast<const ClassTreeModel*>(Tree()->model()); }
+    QComboBox* Chooser() const { return Control<QComboBox>("tableChooser"); }
+    QString StatusMessage() const { return Control<QLabel>("statusMessageLabel")->text(); }
+    QPushButton* Clear() const { return Control<QPushButton>("clearSelectionButton"); }
+    QPushButton* CopyButton() const { return Control<QPushButton>("copySelectionButton"); }
 
     QModelIndex IndexOf(const char* code) const
     {
-        const int node = form->model().tree().FindCode(QString::fromLatin1(code));
+        const int node = Model().tree().FindCode(QString::fromLatin1(code));
         EXPECT_GE(node, 0) << code;
-        return const_cast<ClassTreeModel&>(form->model()).IndexOf(node);
+        return Model().IndexOf(node);
     }
     bool Checked(const char* code) const { return IndexOf(code).data(Qt::CheckStateRole).toInt() == Qt::Checked; }
     // Clicks the check box in front of an entry, as the user does.
     void ClickCheckBox(const char* code) const
     {
-        QTreeView* tree = form->tree();
+        QTreeView* tree = Tree();
         const QModelIndex index = IndexOf(code);
         tree->scrollTo(index);
         const QRect rect = tree->visualRect(index);
@@ -116,42 +119,42 @@ protected:
     QStringList askedUpdate;
     bool updateAvailable = false;
     common::DialogRecorder dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ClassificationWindow> window;
 };
 
 TEST_F(Window, StartsWithPlaceholderDisabledButtonsAndTheBarTexts)
 {
     Open();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Tesloka voor\u00A0de\u00A0bouw"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Tesloka voor\u00A0de\u00A0bouw"));
     ASSERT_EQ(Chooser()->count(), 8);
     EXPECT_EQ(Chooser()->currentIndex(), 0);
     EXPECT_EQ(Chooser()->itemText(0), QStringLiteral("Selecteer een classificatie"));
     EXPECT_EQ(Chooser()->itemText(6), QStringLiteral("Stabu2            - Werksoorten"));
     EXPECT_EQ(Clear()->text(), QStringLiteral("Selectie wissen"));
     EXPECT_EQ(CopyButton()->text(), QStringLiteral("Kopiëren selectie"));
-    EXPECT_EQ(Control<QLabel>("Label1")->text(), QStringLiteral("Toon gereserveerde coderingen"));
-    EXPECT_EQ(Control<QCheckBox>("CheckBox2")->text(), QStringLiteral("Alles in hoofdletters"));
-    EXPECT_EQ(Control<QCheckBox>("CheckBox3")->text(), QStringLiteral("Ibis formaat"));
+    EXPECT_EQ(Control<QLabel>("showReservedLabel")->text(), QStringLiteral("Toon gereserveerde coderingen"));
+    EXPECT_EQ(Control<QCheckBox>("upperCaseCheck")->text(), QStringLiteral("Alles in hoofdletters"));
+    EXPECT_EQ(Control<QCheckBox>("ibisLayoutCheck")->text(), QStringLiteral("Ibis formaat"));
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
-    EXPECT_EQ(form->model().tree().size(), 0);
-    EXPECT_TRUE(Control<QLabel>("StatusBar1Panel")->text().contains(QStringLiteral("    versie ")));
+    EXPECT_EQ(Model().tree().size(), 0);
+    EXPECT_TRUE(Control<QLabel>("creditLabel")->text().contains(QStringLiteral("    versie ")));
 
     // Narrower than the bar snaps back; a 768-pixel screen holds the window whole.
-    form->resize(1000, 500);
+    window->resize(1000, 500);
     QApplication::processEvents();
-    EXPECT_EQ(form->width(), 1280);
-    EXPECT_LE(form->height(), 720);
-    EXPECT_GE(form->height(), 500);
-    EXPECT_EQ(Control<QPushButton>("Button4")->x(), form->width() - 80);
-    EXPECT_EQ(Control<QWidget>("Panel1")->height(), 41);
+    EXPECT_EQ(window->width(), 1280);
+    EXPECT_LE(window->height(), 720);
+    EXPECT_GE(window->height(), 500);
+    EXPECT_EQ(Control<QPushButton>("infoButton")->x(), window->width() - 80);
+    EXPECT_EQ(Control<QWidget>("chooserBar")->height(), 41);
 }
 
 TEST_F(Window, ClickingAChildChecksItsParentAndCopiesBoth)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     EXPECT_TRUE(Checked("031"));
     EXPECT_TRUE(Checked("03"));
@@ -171,18 +174,18 @@ TEST_F(Window, SpaceBarTogglesTheSelectedEntryIbisLayoutCopies)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
-    Control<QCheckBox>("CheckBox3")->setChecked(true);
-    form->tree()->setFocus();
-    form->tree()->setCurrentIndex(IndexOf("032"));
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    Tree()->expandAll();
+    Control<QCheckBox>("ibisLayoutCheck")->setChecked(true);
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(IndexOf("032"));
+    QTest::keyClick(Tree(), Qt::Key_Space);
     EXPECT_TRUE(Checked("032"));
     EXPECT_TRUE(Checked("03"));
     EXPECT_TRUE(CopyButton()->isEnabled());
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    QTest::keyClick(Tree(), Qt::Key_Space);
     EXPECT_FALSE(Checked("03"));
     EXPECT_FALSE(CopyButton()->isEnabled());
-    QTest::keyClick(form->tree(), Qt::Key_Space);
+    QTest::keyClick(Tree(), Qt::Key_Space);
 
     QTest::mouseClick(CopyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(),
@@ -193,20 +196,20 @@ TEST_F(Window, ClearingUnchecksAllAndNothingCheckedCopiesNothing)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     ClickCheckBox("04");
     QTest::mouseClick(Clear(), Qt::LeftButton);
-    EXPECT_FALSE(form->model().tree().AnyChecked());
+    EXPECT_FALSE(Model().tree().AnyChecked());
     EXPECT_FALSE(Clear()->isEnabled());
     EXPECT_FALSE(CopyButton()->isEnabled());
 
     // A reload drops the marks, so nothing is left to copy or clear.
     ClickCheckBox("04");
     EXPECT_TRUE(CopyButton()->isEnabled());
-    Control<QCheckBox>("CheckBox2")->setChecked(true);
-    EXPECT_FALSE(form->model().tree().AnyChecked());
-    EXPECT_EQ(form->model().tree().node(0).info.Omschrijving, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
+    Control<QCheckBox>("upperCaseCheck")->setChecked(true);
+    EXPECT_FALSE(Model().tree().AnyChecked());
+    EXPECT_EQ(Model().tree().node(0).entry.description, QStringLiteral("PLANOLOGISCHE GEBIEDEN"));
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_FALSE(Clear()->isEnabled());
     CopyButton()->click();
@@ -217,21 +220,21 @@ TEST_F(Window, KopieerCopiesTheSelectedEntryRightClickDoesNotSelect)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
-    auto* kopieer = Control<QAction>("Kopieer1");
+    Tree()->expandAll();
+    auto* kopieer = Control<QAction>("copyEntryAction");
     ASSERT_NE(kopieer, nullptr);
     EXPECT_EQ(kopieer->text(), QStringLiteral("Kopieer"));
 
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 
-    form->tree()->setCurrentIndex(IndexOf("031"));
-    const QRect other = form->tree()->visualRect(IndexOf("04"));
-    QTest::mouseClick(form->tree()->viewport(), Qt::RightButton, {}, other.center());
-    Control<QMenu>("PopupMenu1")->close();
+    Tree()->setCurrentIndex(IndexOf("031"));
+    const QRect other = Tree()->visualRect(IndexOf("04"));
+    QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, other.center());
+    Control<QMenu>("treeMenu")->close();
     kopieer->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("031 \tStreken\r\n"));
-    EXPECT_FALSE(form->model().tree().AnyChecked());
+    EXPECT_FALSE(Model().tree().AnyChecked());
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
 }
 
@@ -239,11 +242,11 @@ TEST_F(Window, CtrlCCopiesTheSelectedEntryAndEveryCopyIsCounted)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
-    form->tree()->setFocus();
-    form->tree()->setCurrentIndex(IndexOf("032"));
+    Tree()->expandAll();
+    Tree()->setFocus();
+    Tree()->setCurrentIndex(IndexOf("032"));
     ClickCheckBox("031");
-    QTest::keyClick(form->tree(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Tree(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("032 \tGewesten\r\n"));
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 codering naar het klembord gekopieerd"));
     EXPECT_TRUE(Checked("031"));
@@ -259,7 +262,7 @@ TEST_F(Window, StarAndMinusOrTheMenuExpandAndCollapseEverything)
           "1a.11.10\tGrond\r\n1a.11.10.20-0\tOntgraven\r\n1b\tWATER\r\n1b.11\tSloten\r\n");
     Open();
     Chooser()->setCurrentIndex(7);
-    QTreeView* tree = form->tree();
+    QTreeView* tree = Tree();
     tree->setFocus();
     tree->setCurrentIndex(IndexOf("1b"));
     QTest::keyClick(tree, Qt::Key_Asterisk);
@@ -269,26 +272,26 @@ TEST_F(Window, StarAndMinusOrTheMenuExpandAndCollapseEverything)
     for (const char* code : {"1a", "1a.11", "1a.11.10", "1b"})
         EXPECT_FALSE(tree->isExpanded(IndexOf(code))) << code;
 
-    Control<QAction>("AllesUitklappen")->trigger();
+    Control<QAction>("expandAllAction")->trigger();
     EXPECT_TRUE(tree->isExpanded(IndexOf("1a.11.10")));
-    Control<QAction>("AllesInklappen")->trigger();
+    Control<QAction>("collapseAllAction")->trigger();
     EXPECT_FALSE(tree->isExpanded(IndexOf("1a")));
-    EXPECT_EQ(Control<QAction>("AllesUitklappen")->text(), QStringLiteral("Alles uitklappen"));
-    EXPECT_EQ(Control<QAction>("AllesInklappen")->text(), QStringLiteral("Alles inklappen"));
+    EXPECT_EQ(Control<QAction>("expandAllAction")->text(), QStringLiteral("Alles uitklappen"));
+    EXPECT_EQ(Control<QAction>("collapseAllAction")->text(), QStringLiteral("Alles inklappen"));
 }
 
 TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
 {
     Open();
     ChooseNLSfB0();
-    QTreeView* tree = form->tree();
+    QTreeView* tree = Tree();
     tree->expand(IndexOf("04"));
     ClickCheckBox("04");
-    auto* search = Control<QLineEdit>("Edit1");
+    auto* search = Control<QLineEdit>("searchEdit");
     EXPECT_EQ(search->placeholderText(), QStringLiteral("Zoeken"));
 
     QTest::keyClicks(search, QStringLiteral("STREK"));
-    EXPECT_EQ(form->model().rowCount(), 1);
+    EXPECT_EQ(Model().rowCount(), 1);
     EXPECT_TRUE(tree->isExpanded(IndexOf("03")));
     EXPECT_EQ(StatusMessage(), QStringLiteral("1 treffer"));
     ClickCheckBox("031");
@@ -296,7 +299,7 @@ TEST_F(Window, SearchFiltersAsTypedKeepsMarksAndEscapeBringsTheTreeBack)
 
     QTest::keyClick(search, Qt::Key_Escape);
     EXPECT_TRUE(search->text().isEmpty());
-    EXPECT_EQ(form->model().rowCount(), 3);
+    EXPECT_EQ(Model().rowCount(), 3);
     EXPECT_TRUE(Checked("04"));
     EXPECT_TRUE(Checked("031"));
     // What was expanded before the search is expanded again, and only that.
@@ -314,43 +317,43 @@ TEST_F(Window, SearchStaysOverAnotherTable)
 {
     Open();
     ChooseNLSfB0();
-    Control<QLineEdit>("Edit1")->setText(QStringLiteral("gewesten"));
+    Control<QLineEdit>("searchEdit")->setText(QStringLiteral("gewesten"));
     Chooser()->setCurrentIndex(2);
-    const ClassTree& tree = form->model().tree();
+    const ClassTree& tree = Model().tree();
     ASSERT_GT(tree.size(), 900);
     // Only groups holding a hit are shown, each expanded.
-    for (int row = 0; row < form->model().rowCount(); ++row) {
-        const QModelIndex group = form->model().index(row, 0);
-        EXPECT_TRUE(form->tree()->isExpanded(group)) << group.data().toString().toStdString();
+    for (int row = 0; row < Model().rowCount(); ++row) {
+        const QModelIndex group = Model().index(row, 0);
+        EXPECT_TRUE(Tree()->isExpanded(group)) << group.data().toString().toStdString();
     }
-    EXPECT_LT(form->model().rowCount(), 10);
+    EXPECT_LT(Model().rowCount(), 10);
 }
 
 TEST_F(Window, MissingTableIsExplainedInPlaceOfTheTreeWithoutADialog)
 {
     Open();
     ChooseNLSfB0();
-    form->tree()->expandAll();
+    Tree()->expandAll();
     ClickCheckBox("031");
     Chooser()->setCurrentIndex(7);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(form->showsMissingTable());
-    const QString text = Control<QLabel>("MissingTableText")->text();
+    EXPECT_TRUE(window->showsMissingTable());
+    const QString text = Control<QLabel>("missingTableText")->text();
     EXPECT_TRUE(text.contains(QStringLiteral("\"NEN2699.txt\""))) << text.toStdString();
     EXPECT_TRUE(text.contains(dir.filePath(QStringLiteral("data/Tesloka/tabellen")))) << text.toStdString();
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_FALSE(CopyButton()->isEnabled());
     EXPECT_FALSE(Clear()->isEnabled());
 
     // Toggling an option asks nothing either.
-    Control<QCheckBox>("CheckBox2")->setChecked(true);
+    Control<QCheckBox>("upperCaseCheck")->setChecked(true);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    const QString infoBefore = form->infoUrl();
+    const QString infoBefore = window->infoAddress();
     Chooser()->setCurrentIndex(0);
-    EXPECT_FALSE(form->showsMissingTable());
-    EXPECT_EQ(form->model().tree().size(), 0);
-    EXPECT_EQ(form->infoUrl(), infoBefore);
+    EXPECT_FALSE(window->showsMissingTable());
+    EXPECT_EQ(Model().tree().size(), 0);
+    EXPECT_EQ(window->infoAddress(), infoBefore);
 }
 
 TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
@@ -358,7 +361,7 @@ TEST_F(Window, MapOpenenCreatesAndOpensTheTablesFolder)
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("data/Tesloka/tabellen"))).removeRecursively());
     Open();
     Chooser()->setCurrentIndex(6);
-    auto* button = Control<QPushButton>("OpenTablesFolder");
+    auto* button = Control<QPushButton>("openTablesFolderButton");
     EXPECT_EQ(button->text(), QStringLiteral("Map openen"));
     button->click();
     const QString folder = dir.filePath(QStringLiteral("data/Tesloka/tabellen"));
@@ -371,18 +374,18 @@ TEST_F(Window, StartsOnTheExplanationForAStoredChoiceFoundNowhere)
     WriteIni("#>D = 1920\r\n#>I = 6\r\n");
     Open();
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(form->showsMissingTable());
-    EXPECT_TRUE(Control<QLabel>("MissingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
+    EXPECT_TRUE(window->showsMissingTable());
+    EXPECT_TRUE(Control<QLabel>("missingTableText")->text().contains(QStringLiteral("\"STABU2.txt\"")));
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), QStringLiteral("Stabu2 - Werksoorten: niet gevonden"));
 
     // The table dropped in its folder shows once the window is chosen again.
     Write(dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")),
           "Class-codenotatie\ttekst_Stabu2\r\n\tWerksoorten\r\n00\tALGEMEEN\r\n00.01\tbegrippen\r\n");
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(6);
-    EXPECT_FALSE(form->showsMissingTable());
-    EXPECT_EQ(form->model().tree().size(), 2);
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(),
+    EXPECT_FALSE(window->showsMissingTable());
+    EXPECT_EQ(Model().tree().size(), 2);
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(),
               QStringLiteral("Stabu2 - Werksoorten: ") + dir.filePath(QStringLiteral("data/Tesloka/tabellen/STABU2.txt")));
 }
 
@@ -407,11 +410,11 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
     QFile::remove(userTables + QStringLiteral("/NLSfB0.txt"));
     Open();
     for (const bool ibis : {false, true}) {
-        Control<QCheckBox>("CheckBox3")->setChecked(ibis);
+        Control<QCheckBox>("ibisLayoutCheck")->setChecked(ibis);
         Chooser()->setCurrentIndex(0);
         Chooser()->setCurrentIndex(c.choice);
-        EXPECT_TRUE(Control<QLabel>("StatusBar1Table")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
-        form->tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
+        EXPECT_TRUE(Control<QLabel>("tableOriginLabel")->text().contains(QStringLiteral(": ingebouwde tabel, ")));
+        Tree()->model()->setData(IndexOf(c.check), Qt::Checked, Qt::CheckStateRole);
         CopyButton()->click();
         EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(ibis ? c.ibis : c.normal)) << "ibis " << ibis;
     }
@@ -421,8 +424,8 @@ TEST_P(BuiltInTables, LoadAndCopyInBothLayoutsUnlessAUserFileReplacesThem)
     Write(userFile, "Class-codenotatie\ttekst_NL-SfB\r\n\tNieuwe editie\r\nZ\tNIEUW\r\n");
     Chooser()->setCurrentIndex(0);
     Chooser()->setCurrentIndex(c.choice);
-    EXPECT_EQ(form->model().tree().size(), 1);
-    EXPECT_EQ(Control<QLabel>("StatusBar1Table")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
+    EXPECT_EQ(Model().tree().size(), 1);
+    EXPECT_EQ(Control<QLabel>("tableOriginLabel")->text(), ChooserText(c.choice) + QStringLiteral(": ") + userFile);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -472,35 +475,35 @@ TEST_F(Window, OutsideLinksOpenInTheUsersBrowserPanelPagesStay)
     Open();
     const QUrl downloads(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/downloads"));
     const QUrl notes(QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/Tesloka_releasenotes.html"));
-    EXPECT_FALSE(form->WVBrowser1NavigationStarting(downloads));
-    EXPECT_TRUE(form->WVBrowser1NavigationStarting(notes));
+    EXPECT_FALSE(window->AcceptPanelNavigation(downloads));
+    EXPECT_TRUE(window->AcceptPanelNavigation(notes));
     EXPECT_EQ(dialogs.openedUrls, std::vector<QUrl>{downloads});
 
     // Every navigation first takes the page of the chosen table, without showing it.
     ChooseNLSfB0();
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
-    Control<QPushButton>("Button4")->click();
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
-    form->WVBrowser1NavigationStarting(notes);
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
+    Control<QPushButton>("infoButton")->click();
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_info.html")));
+    window->AcceptPanelNavigation(notes);
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_nlsfb_info.html")));
 }
 
 // The vendor's site never answers here: the panel shows our own page of the
 // chosen table, and of "Info", and keeps them in the panel.
 TEST_F(Window, PanelShowsOurOwnPagesWhileTheSiteDoesNotAnswer)
 {
-    form = std::make_unique<TForm1>(TForm1::Options{IniPath(), true});
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    window = std::make_unique<ClassificationWindow>(ClassificationWindow::Options{IniPath(), true});
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     Chooser()->setCurrentIndex(6);
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
-    EXPECT_TRUE(form->infoUrl().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
-    EXPECT_TRUE(form->WVBrowser1NavigationStarting(QUrl(form->panelPage())));
-    Control<QPushButton>("Button4")->click();
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/stabu2.html"));
+    EXPECT_TRUE(window->infoAddress().endsWith(QStringLiteral("/right_panel_Tesloka_stabu2_info.html")));
+    EXPECT_TRUE(window->AcceptPanelNavigation(QUrl(window->panelPage())));
+    Control<QPushButton>("infoButton")->click();
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     QTest::qWait(300);
-    EXPECT_EQ(form->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
+    EXPECT_EQ(window->panelPage(), QStringLiteral("qrc:/tesloka/info/tesloka.html"));
     EXPECT_TRUE(dialogs.openedUrls.empty());
 }
 
@@ -510,16 +513,16 @@ TEST_F(Window, RestoresChoiceAndOptionsAndWritesThemAtClose)
              "#>S = Ja\r\n#>U = Nee\r\n#>B = Ja\r\n");
     Open();
     EXPECT_EQ(Chooser()->currentIndex(), 1);
-    EXPECT_TRUE(Control<QCheckBox>("CheckBox1")->isChecked());
-    EXPECT_FALSE(Control<QCheckBox>("CheckBox2")->isChecked());
-    EXPECT_TRUE(Control<QCheckBox>("CheckBox3")->isChecked());
-    EXPECT_EQ(form->size(), QSize(1400, 820));
-    EXPECT_GE(form->model().tree().FindCode(QStringLiteral("00")), 0);
+    EXPECT_TRUE(Control<QCheckBox>("showReservedCheck")->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>("upperCaseCheck")->isChecked());
+    EXPECT_TRUE(Control<QCheckBox>("ibisLayoutCheck")->isChecked());
+    EXPECT_EQ(window->size(), QSize(1400, 820));
+    EXPECT_GE(Model().tree().FindCode(QStringLiteral("00")), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 
-    Control<QCheckBox>("CheckBox1")->setChecked(false);
-    EXPECT_EQ(form->model().tree().FindCode(QStringLiteral("00")), -1);
-    EXPECT_TRUE(form->close());
+    Control<QCheckBox>("showReservedCheck")->setChecked(false);
+    EXPECT_EQ(Model().tree().FindCode(QStringLiteral("00")), -1);
+    EXPECT_TRUE(window->close());
     QFile ini(IniPath());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = ini.readAll().split('\n');
@@ -536,15 +539,15 @@ TEST_F(Window, ChooserIndexOutOfRangeLoadsNothing)
     WriteIni("#>D = 1920\r\n#>I = 9\r\n#>S = Ja\r\n");
     Open();
     EXPECT_EQ(Chooser()->currentIndex(), -1);
-    EXPECT_EQ(form->model().tree().size(), 0);
+    EXPECT_EQ(Model().tree().size(), 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Window, ClosesEvenWhenTheSettingsCannotBeWritten)
 {
     Open(QStringLiteral("/proc/tesloka-none/Tesloka.ini"));
-    EXPECT_TRUE(form->close());
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
 }
 
 struct OfferCase {
@@ -568,7 +571,7 @@ TEST_P(UpdateOffer, AskedOnceASecondAfterShowingDoorgaanCloses)
 
     EXPECT_EQ(askedUpdate, QStringList{QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/download/Tesloka_update.INF")});
     EXPECT_EQ(dialogs.messages.size(), c.available ? 1u : 0u);
-    EXPECT_EQ(form->isVisible(), !c.closes);
+    EXPECT_EQ(window->isVisible(), !c.closes);
     EXPECT_EQ(QFile::exists(IniPath()), c.closes);
     EXPECT_EQ(dialogs.openedUrls.size(), c.closes ? 1u : 0u);
 }

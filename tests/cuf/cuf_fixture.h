@@ -36,8 +36,8 @@ inline std::string Cuf(const std::string& begroting, const std::string& project 
 // A session after a display pass and the chapter tree at depth 1, as the window opens a file.
 inline std::unique_ptr<EstimateSession> Open(ScratchFiles& files, const std::string& bytes) {
     auto session = std::make_unique<EstimateSession>(RegionalSettings::Dutch());
-    session->_XMLFile = files.Write(bytes);
-    if (session->LoadXML(false)) session->LoadXMLBoom();
+    session->SetCurrentFile(files.Write(bytes));
+    if (session->RunPass(false)) session->BuildChapterTree();
     return session;
 }
 

@@ -12,7 +12,7 @@ using testing::ScratchFiles;
 
 std::vector<std::string> Kinds(const EstimateSession& s) {
     std::vector<std::string> out;
-    for (int row = 3; row < s._MaxNodeLines; ++row) out.push_back(s._NodeLines[static_cast<size_t>(row)].Kind.toStdString());
+    for (int row = 3; row < s.RowsEnd(); ++row) out.push_back(s.Rows()[static_cast<size_t>(row)].Kind.toStdString());
     return out;
 }
 
@@ -33,8 +33,8 @@ TEST(LoadingPass, NumbersLinesAndRecordsRowKindsInDocumentOrder) {
                                              "    001   b", "    B Paragraaf", "      001   c", "      002   d",
                                              "    003   e", "  004   f"}));
     EXPECT_EQ(Kinds(*s), (Strings{"Regel0", "Titel1", "Regel2", "Titel2", "Regel3", "Regel3", "Regel2", "Regel0"}));
-    EXPECT_EQ(s->_MaxNodeLines, 11);
-    EXPECT_EQ(s->_BouwdeelLevel, 2);
+    EXPECT_EQ(s->RowsEnd(), 11);
+    EXPECT_EQ(s->BuildingPartLevel(), 2);
 }
 
 TEST(LoadingPass, EmptyEstimateHasOnlyTheRoot) {
@@ -42,30 +42,30 @@ TEST(LoadingPass, EmptyEstimateHasOnlyTheRoot) {
     auto s = Open(files, Cuf(""));
     EXPECT_EQ(Lines(s->LineTree()), Strings{"Begroting - Projectgegevens en totalen"});
     EXPECT_EQ(Lines(s->ChapterTree()), Strings{"Zoekboom"});
-    EXPECT_EQ(s->LevelEntries, QStringList(5, "Niet aanwezig"));
-    EXPECT_EQ(s->LevelIndex, 0);
-    EXPECT_EQ(s->_BouwdeelLevel, 0);
-    EXPECT_EQ(s->_MaxNodeLines, 3);
+    EXPECT_EQ(s->LevelEntries(), QStringList(5, "Niet aanwezig"));
+    EXPECT_EQ(s->LevelIndex(), 0);
+    EXPECT_EQ(s->BuildingPartLevel(), 0);
+    EXPECT_EQ(s->RowsEnd(), 3);
 }
 
 TEST(LoadingPass, CufWithoutProjectDataOrEstimateOpens) {
     ScratchFiles files;
     auto s = Open(files, "<CUF/>");
-    EXPECT_FALSE(s->_XMLFile.isEmpty());
-    EXPECT_EQ(s->_ProjectInfo, stProjectInfo{});
-    EXPECT_EQ(s->_MaxNodeLines, 3);
+    EXPECT_FALSE(s->CurrentFile().isEmpty());
+    EXPECT_EQ(s->ProjectInfo(), ProjectData{});
+    EXPECT_EQ(s->RowsEnd(), 3);
 }
 
 TEST(LoadingPass, FillsProjectDataAndGrandTotals) {
     ScratchFiles files;
     auto s = Open(files, "<CUF><PROJECTGEGEVENS CUF_VERSIE=\"3\" PROJECTNAAM=\"Villa\" VRIJE_TEKST=\"€ 5\" "
                          "omschrijving=\"x\"/><BEGROTING UREN=\"12.5\" OVERIGE_KOSTEN=\"7\"/></CUF>");
-    EXPECT_EQ(s->_ProjectInfo.CUF_VERSIE, "3");
-    EXPECT_EQ(s->_ProjectInfo.PROJECTNAAM, "Villa");
-    EXPECT_EQ(s->_ProjectInfo.VRIJE_TEKST, QString::fromUtf8("€ 5"));
-    EXPECT_EQ(s->_ProjectInfo.UREN, "12.5");
-    EXPECT_EQ(s->_ProjectInfo.OVERIGE_KOSTEN, "7");
-    EXPECT_EQ(s->_ProjectInfo.LOONKOSTEN, "");
+    EXPECT_EQ(s->ProjectInfo().CUF_VERSIE, "3");
+    EXPECT_EQ(s->ProjectInfo().PROJECTNAAM, "Villa");
+    EXPECT_EQ(s->ProjectInfo().VRIJE_TEKST, QString::fromUtf8("€ 5"));
+    EXPECT_EQ(s->ProjectInfo().UREN, "12.5");
+    EXPECT_EQ(s->ProjectInfo().OVERIGE_KOSTEN, "7");
+    EXPECT_EQ(s->ProjectInfo().LOONKOSTEN, "");
 }
 
 struct TextCase {
@@ -145,8 +145,8 @@ TEST(LoadingPass, LevelFiveContentAndDeeperBundlingsAreRead) {
                        "        003   x", "      004   x", "    005   x"}));
     EXPECT_EQ(Kinds(*s), (Strings{"Titel1", "Titel2", "Titel3", "Titel4", "Titel5", "Titel5", "Regel5", "Regel5",
                                   "Regel4", "Regel3", "Regel2"}));
-    EXPECT_EQ(s->_BouwdeelLevel, 5);
-    EXPECT_EQ(s->LevelEntries, (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
+    EXPECT_EQ(s->BuildingPartLevel(), 5);
+    EXPECT_EQ(s->LevelEntries(), (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
                                             "Drie hoofdstukken", "Vier hoofdstukken", "Vijf hoofdstukken"}));
 }
 
@@ -176,9 +176,9 @@ TEST(LoadingPass, ReportsProgressAndWhatItFound) {
     for (int level = 1; level <= 7; ++level) b += "</BUNDELING>";
     b += "<BEGROTINGSREGEL OMSCHRIJVING=\"los\"/><BUNDELING CODE=\"8\" DOORREKEN_HOEVEELHEID=\"1\"/>";
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf(b));
+    s.SetCurrentFile(files.Write(Cuf(b)));
     ProgressNotes progress;
-    ASSERT_TRUE(s.LoadXML(false, nullptr, &progress));
+    ASSERT_TRUE(s.RunPass(false, nullptr, &progress));
     EXPECT_EQ(progress.taken, (std::vector<qint64>{256, 512, 768, 1024, 1280, 1536, 1792, 2048, 2304}));
     EXPECT_EQ(progress.totals, std::vector<qint64>(9, 2502));
     EXPECT_EQ(progress.cancelAsked, 9);
@@ -195,11 +195,11 @@ TEST(LoadingPass, ReportsProgressAndWhatItFound) {
 TEST(LoadingPass, LevelListNamesTheLevelsPresent) {
     ScratchFiles files;
     auto s = Open(files, Cuf("<BUNDELING CODE=\"1\"><BUNDELING CODE=\"2\"><BUNDELING CODE=\"3\"/></BUNDELING></BUNDELING>"));
-    EXPECT_EQ(s->LevelEntries, (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
+    EXPECT_EQ(s->LevelEntries(), (QStringList{QString::fromUtf8("Eén hoofdstuk "), "Twee hoofdstukken",
                                             "Drie hoofdstukken", "Niet aanwezig", "Niet aanwezig"}));
-    EXPECT_EQ(s->LevelIndex, 0);
-    EXPECT_EQ(s->_MaxLevel, 1);
-    EXPECT_EQ(s->_BouwdeelLevel, 3);
+    EXPECT_EQ(s->LevelIndex(), 0);
+    EXPECT_EQ(s->ChapterDepth(), 1);
+    EXPECT_EQ(s->BuildingPartLevel(), 3);
 }
 
 TEST(LoadingPass, RowTableGrowsPastTwentyThousandRows) {
@@ -208,8 +208,8 @@ TEST(LoadingPass, RowTableGrowsPastTwentyThousandRows) {
     for (int i = 0; i < 25000; ++i) b += "<BEGROTINGSREGEL OMSCHRIJVING=\"r\"/>";
     b += "</BUNDELING><BEGROTINGSREGEL OMSCHRIJVING=\"laatste\"/>";
     auto s = Open(files, Cuf(b));
-    EXPECT_EQ(s->_MaxNodeLines, 3 + 25002);
-    EXPECT_EQ(s->_NodeLines[25004].Kind, "Regel0");
+    EXPECT_EQ(s->RowsEnd(), 3 + 25002);
+    EXPECT_EQ(s->Rows()[25004].Kind, "Regel0");
     EXPECT_EQ(s->LineTree().NodeCount(), 25003u);
     EXPECT_EQ(Lines(s->LineTree()).back(), "  25001   laatste");
 }
@@ -217,13 +217,13 @@ TEST(LoadingPass, RowTableGrowsPastTwentyThousandRows) {
 TEST(LoadingPass, RowsKeepTheirWriterColumnsAndAreNeverShrunk) {
     ScratchFiles files;
     auto s = Open(files, Cuf("<BEGROTINGSREGEL/><BEGROTINGSREGEL/><BEGROTINGSREGEL/>"));
-    s->_NodeLines[4].FirstRow = "10";
-    s->_XMLFile = files.Write(Cuf("<BUNDELING CODE=\"1\"/>"), "klein.xml");
-    s->LoadXML(false);
-    EXPECT_EQ(s->_MaxNodeLines, 4);
-    EXPECT_EQ(s->_NodeLines[3].Kind, "Titel1");
-    EXPECT_EQ(s->_NodeLines[4].FirstRow, "10");
-    EXPECT_EQ(s->_NodeLines[5].Kind, "Regel0");
+    s->Rows()[4].FirstRow = "10";
+    s->SetCurrentFile(files.Write(Cuf("<BUNDELING CODE=\"1\"/>"), "klein.xml"));
+    s->RunPass(false);
+    EXPECT_EQ(s->RowsEnd(), 4);
+    EXPECT_EQ(s->Rows()[3].Kind, "Titel1");
+    EXPECT_EQ(s->Rows()[4].FirstRow, "10");
+    EXPECT_EQ(s->Rows()[5].Kind, "Regel0");
 }
 
 // Records what a pass tells the window, in order.
@@ -239,14 +239,14 @@ public:
     void PublishingAvailable(bool on) override { calls.push_back(on ? "buttons on" : "buttons off"); }
     void LoadingUnderway(bool on) override { calls.push_back(on ? "panel on" : "panel off"); }
 
-    void WriteCsvHeader(const EstimateSession& s) override { calls.push_back("csv header " + s._ProjectInfo.PROJECTNAAM.toStdString()); }
+    void WriteCsvHeader(const EstimateSession& s) override { calls.push_back("csv header " + s.ProjectInfo().PROJECTNAAM.toStdString()); }
     void WriteHtmlHeader(const EstimateSession&) override { calls.push_back("html header"); }
-    void WriteCsvLine(const EstimateSession& s, const stClassInfo& d, bool t) override { calls.push_back(Line("csv", s, d, t)); }
-    void WriteHtmlLine(const EstimateSession& s, const stClassInfo& d, bool t) override { calls.push_back(Line("html", s, d, t)); }
-    void WriteHtmlEnd(const EstimateSession& s) override { calls.push_back("end " + std::to_string(s._MaxNodeLines)); }
+    void WriteCsvLine(const EstimateSession& s, const ItemRecord& d, bool t) override { calls.push_back(Line("csv", s, d, t)); }
+    void WriteHtmlLine(const EstimateSession& s, const ItemRecord& d, bool t) override { calls.push_back(Line("html", s, d, t)); }
+    void WriteHtmlEnd(const EstimateSession& s) override { calls.push_back("end " + std::to_string(s.RowsEnd())); }
 
 private:
-    static std::string Line(const char* what, const EstimateSession& s, const stClassInfo& d, bool t) {
+    static std::string Line(const char* what, const EstimateSession& s, const ItemRecord& d, bool t) {
         (void)s;
         return std::string(what) + " " + (t ? d.TITEL_CODE : d.OMSCHRIJVING).toStdString() + " " +
                std::to_string(d.TITEL_NIVO);
@@ -256,11 +256,11 @@ private:
 TEST(LoadingPass, PublicationPassDrivesTheWritersInOrder) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/><BUNDELING CODE=\"A\">"
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/><BUNDELING CODE=\"A\">"
                                  "<BEGROTINGSREGEL OMSCHRIJVING=\"\"/><BUNDELING CODE=\"B\"/></BUNDELING>",
-                                 "<PROJECTGEGEVENS PROJECTNAAM=\"P\"/>"));
+                                 "<PROJECTGEGEVENS PROJECTNAAM=\"P\"/>")));
     Recorder rec;
-    ASSERT_TRUE(s.LoadXML(true, &rec, &rec));
+    ASSERT_TRUE(s.RunPass(true, &rec, &rec));
     EXPECT_EQ(rec.calls, (Strings{"wait Moment, inlezen CUF ....", "disable", "status Moment.....", "csv header P",
                                   "html header", "csv a 10", "html a 10", "csv A 1", "html A 1", "csv B 2",
                                   "html B 2", "end 6"}));
@@ -270,22 +270,22 @@ TEST(LoadingPass, PublicationPassDrivesTheWritersInOrder) {
 TEST(LoadingPass, EmptyEstimatePublishesHeadersAndEndOnly) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf(""));
+    s.SetCurrentFile(files.Write(Cuf("")));
     Recorder rec;
-    s.LoadXML(true, &rec);
+    s.RunPass(true, &rec);
     EXPECT_EQ(rec.calls, (Strings{"csv header ", "html header", "end 3"}));
 }
 
 TEST(LoadingPass, PublicationOfAFileThatBrokeSinceDisplayCallsNoWriter) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"));
-    ASSERT_TRUE(s.LoadXML(false));
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL/>")));
+    ASSERT_TRUE(s.RunPass(false));
     files.Write("<CUF><BEGROTING>", "begroting.xml");
     Recorder rec;
-    EXPECT_FALSE(s.LoadXML(true, &rec));
+    EXPECT_FALSE(s.RunPass(true, &rec));
     EXPECT_TRUE(rec.calls.empty());
-    EXPECT_TRUE(s._XMLFile.isEmpty());
+    EXPECT_TRUE(s.CurrentFile().isEmpty());
 }
 
 // A publication pass reads the file as it is now; while it still holds what
@@ -306,13 +306,13 @@ TEST_P(PublicationReread, TakesTheOpenDocumentOnlyWhileTheFileIsTheSame) {
     const RereadCase& c = GetParam();
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"eerst\"/>"));
-    ASSERT_TRUE(s.LoadXML(false));
-    const CufDocument* opened = s._CufDocument.get();
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"eerst\"/>")));
+    ASSERT_TRUE(s.RunPass(false));
+    const CufDocument* opened = s.Document().get();
     if (c.after) files.Write(Cuf(c.after));
     Recorder rec;
-    ASSERT_TRUE(s.LoadXML(true, &rec));
-    EXPECT_EQ(s._CufDocument.get() == opened, c.sameDocument);
+    ASSERT_TRUE(s.RunPass(true, &rec));
+    EXPECT_EQ(s.Document().get() == opened, c.sameDocument);
     ASSERT_GE(rec.calls.size(), 3u);
     EXPECT_EQ(rec.calls[2], c.firstLine);
 }
@@ -328,40 +328,40 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LoadingPass, RefusedFileLeavesNoCurrentFileAndAUsableWindow) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BUNDELING CODE=\"1\"/>"));
-    s.LoadXML(false);
-    s.LoadXMLBoom();
-    s._XMLFile = files.Write("<BEGROTING/>", "fout.xml");
+    s.SetCurrentFile(files.Write(Cuf("<BUNDELING CODE=\"1\"/>")));
+    s.RunPass(false);
+    s.BuildChapterTree();
+    s.SetCurrentFile(files.Write("<BEGROTING/>", "fout.xml"));
     Recorder rec;
-    EXPECT_FALSE(s.LoadXML(false, nullptr, &rec));
+    EXPECT_FALSE(s.RunPass(false, nullptr, &rec));
     EXPECT_EQ(rec.calls, (Strings{"buttons off", "panel on", "wait Moment, inlezen CUF ....", "disable",
                                   "status Moment.....", "close wait",
                                   "refuse Xml-bestand is geen correct Cuf bestand\n"
                                   "Het hoofdelement heet BEGROTING in plaats van CUF.",
                                   "enable", "status Selecteer een CUF begroting", "file []", "panel off"}));
-    EXPECT_TRUE(s._XMLFile.isEmpty());
+    EXPECT_TRUE(s.CurrentFile().isEmpty());
     EXPECT_TRUE(s.LineTree().IsEmpty());
     EXPECT_TRUE(s.ChapterTree().IsEmpty());
     EXPECT_EQ(s.LineTreeModel().rowCount(), 0);
-    s.LoadXMLBoom();  // nothing to build from
+    s.BuildChapterTree();  // nothing to build from
     EXPECT_TRUE(s.ChapterTree().IsEmpty());
 }
 
 TEST(LoadingPass, NoFileClearsTheTreesWithoutOpening) {
     EstimateSession s(RegionalSettings::Dutch());
     Recorder rec;
-    EXPECT_FALSE(s.LoadXML(false, nullptr, &rec));
+    EXPECT_FALSE(s.RunPass(false, nullptr, &rec));
     EXPECT_EQ(rec.calls, (Strings{"buttons off", "panel on"}));
-    EXPECT_EQ(s.LevelListText, "Niets geselecteerd");
-    EXPECT_EQ(s.LevelIndex, -1);
+    EXPECT_EQ(s.LevelListText(), "Niets geselecteerd");
+    EXPECT_EQ(s.LevelIndex(), -1);
 }
 
 TEST(LoadingPass, DisplayPassEndsWithTheWindowReady) {
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"));
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL/>")));
     Recorder rec;
-    ASSERT_TRUE(s.LoadXML(false, nullptr, &rec));
+    ASSERT_TRUE(s.RunPass(false, nullptr, &rec));
     EXPECT_EQ(Strings(rec.calls.end() - 5, rec.calls.end()),
               (Strings{"buttons on", "panel off", "close wait", "enable", "status  CUF begroting is gereed"}));
 }
@@ -374,10 +374,10 @@ TEST(LoadingPass, ReadingNoteTellsOfReplacedBytes) {
     } seen;
     ScratchFiles files;
     EstimateSession s(RegionalSettings::Dutch());
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9 \xFF\"/>"));
-    ASSERT_TRUE(s.LoadXML(false, nullptr, &seen));
-    s._XMLFile = files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9\"/>"), "goed.xml");
-    ASSERT_TRUE(s.LoadXML(false, nullptr, &seen));
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9 \xFF\"/>")));
+    ASSERT_TRUE(s.RunPass(false, nullptr, &seen));
+    s.SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"caf\xC3\xA9\"/>"), "goed.xml"));
+    ASSERT_TRUE(s.RunPass(false, nullptr, &seen));
     EXPECT_EQ(seen.notes, (Strings{"Let op: 1 ongeldig teken in het bestand is vervangen door \xEF\xBF\xBD.", ""}));
 }
 

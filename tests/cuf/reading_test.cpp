@@ -25,7 +25,7 @@ class Acceptance : public ::testing::TestWithParam<AcceptCase> {};
 
 TEST_P(Acceptance, AcceptsOnlyWellFormedCufDocuments) {
     auto doc = CufDocument::FromBytes(GetParam().bytes);
-    const bool accepted = doc && GetCufRoot(*doc).has_value();
+    const bool accepted = doc && CufRootOf(*doc).has_value();
     EXPECT_EQ(accepted, GetParam().accepted);
 }
 
@@ -86,7 +86,7 @@ class Encodings : public ::testing::TestWithParam<EncodingCase> {};
 TEST_P(Encodings, ReadTextsCorrectly) {
     auto doc = CufDocument::FromBytes(GetParam().bytes);
     ASSERT_NE(doc, nullptr);
-    auto root = GetCufRoot(*doc);
+    auto root = CufRootOf(*doc);
     ASSERT_TRUE(root);
     EXPECT_EQ(root->PROJECTGEGEVENS().PROJECTNAAM().toStdString(), GetParam().expectedUtf8);
 }
@@ -125,7 +125,7 @@ TEST(HostileFiles, EntitiesAreNeverExpandedNorFetched) {
         "<CUF><PROJECTGEGEVENS PROJECTNAAM=\"&g;\" VRIJE_TEKST=\"&x;\"/></CUF>";
     auto doc = CufDocument::FromBytes(laughs);
     if (!doc) return;  // refusing is as good as reading
-    auto root = GetCufRoot(*doc);
+    auto root = CufRootOf(*doc);
     ASSERT_TRUE(root);
     EXPECT_LT(root->PROJECTGEGEVENS().PROJECTNAAM().size(), 10);
     EXPECT_FALSE(root->PROJECTGEGEVENS().AttributeText("VRIJE_TEKST").contains("GEHEIM"));
@@ -137,10 +137,10 @@ TEST(HostileFiles, DeepNestingIsReadWithoutTrouble) {
     for (int i = 0; i < 200000; ++i) deep += "<BUNDELING CODE=\"x\">";
     for (int i = 0; i < 200000; ++i) deep += "</BUNDELING>";
     auto session = testing::Open(files, testing::Cuf(deep));
-    ASSERT_FALSE(session->_XMLFile.isEmpty());
+    ASSERT_FALSE(session->CurrentFile().isEmpty());
     // Every bundling is a row, however deep; the levels stop at five.
-    EXPECT_EQ(session->_BouwdeelLevel, 5);
-    EXPECT_EQ(session->_MaxNodeLines, 3 + 200000);
+    EXPECT_EQ(session->BuildingPartLevel(), 5);
+    EXPECT_EQ(session->RowsEnd(), 3 + 200000);
 }
 
 // A file that is not well-formed is refused with the place of the first fault.
@@ -203,7 +203,7 @@ class AllowedCharacters : public ::testing::TestWithParam<AllowedCase> {};
 TEST_P(AllowedCharacters, AreRead) {
     const CufReading reading = CufDocument::ReadBytes(GetParam().bytes);
     ASSERT_NE(reading.document, nullptr) << RefusalReason(reading).toStdString();
-    EXPECT_EQ(GetCufRoot(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM().toStdString(), GetParam().projectName);
+    EXPECT_EQ(CufRootOf(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM().toStdString(), GetParam().projectName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -315,7 +315,7 @@ TEST(Utf8Repair, DocumentCountsTheReplacedBytes) {
     const CufReading reading = CufDocument::ReadBytes("<CUF><PROJECTGEGEVENS PROJECTNAAM=\"caf\xC3\xA9\xFF\"/></CUF>");
     ASSERT_NE(reading.document, nullptr);
     EXPECT_EQ(reading.document->ReplacedBytes(), 1u);
-    EXPECT_EQ(GetCufRoot(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM(), QString::fromUtf8("café\uFFFD"));
+    EXPECT_EQ(CufRootOf(*reading.document)->PROJECTGEGEVENS().PROJECTNAAM(), QString::fromUtf8("café\uFFFD"));
     EXPECT_EQ(ReplacedBytesNote(1), QString::fromUtf8("Let op: 1 ongeldig teken in het bestand is vervangen door \uFFFD."));
     EXPECT_EQ(ReplacedBytesNote(3), QString::fromUtf8("Let op: 3 ongeldige tekens in het bestand zijn vervangen door \uFFFD."));
     EXPECT_EQ(ReplacedBytesNote(0), QString());
@@ -324,7 +324,7 @@ TEST(Utf8Repair, DocumentCountsTheReplacedBytes) {
 TEST(CufNode, AbsentAndEmptyAttributesDiffer) {
     auto doc = CufDocument::FromBytes("<CUF a=\"\" p:b=\"x\" xmlns:p=\"urn:p\" lower=\"1\"/>");
     ASSERT_NE(doc, nullptr);
-    IXMLCUF root = *GetCufRoot(*doc);
+    CufElement root = *CufRootOf(*doc);
     EXPECT_TRUE(root.HasAttribute("a"));
     EXPECT_EQ(root.Attribute("a"), QString());
     EXPECT_FALSE(root.Attribute("missing").has_value());
@@ -334,8 +334,8 @@ TEST(CufNode, AbsentAndEmptyAttributesDiffer) {
 
 TEST(CufNode, MissingUpperElementsReadAsEmptyOnes) {
     auto doc = CufDocument::FromBytes("<CUF/>");
-    IXMLCUF root = *GetCufRoot(*doc);
-    IXMLCUF_BEGROTING begroting = root.BEGROTING();
+    CufElement root = *CufRootOf(*doc);
+    BegrotingElement begroting = root.BEGROTING();
     EXPECT_EQ(begroting.ChildCount(), 0);
     EXPECT_EQ(root.PROJECTGEGEVENS().PROJECTNAAM(), QString());
     // Reading leaves the document as the file has it: a later pass over the

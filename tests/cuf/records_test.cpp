@@ -6,9 +6,9 @@
 namespace ramiqo {
 namespace {
 
-stClassInfo Read(const std::string& element, bool isTitel, int level, bool* isElement = nullptr) {
+ItemRecord Read(const std::string& element, bool isTitel, int level, bool* isElement = nullptr) {
     auto doc = CufDocument::FromBytes(element);
-    return GetArtikelInfo(CufNode(doc->Xml().document_element()), isTitel, level, RegionalSettings::Dutch(), isElement);
+    return ReadItemRecord(CufNode(doc->Xml().document_element()), isTitel, level, RegionalSettings::Dutch(), isElement);
 }
 
 struct TotalCase {
@@ -23,7 +23,7 @@ void PrintTo(const TotalCase& c, std::ostream* os) { *os << c.name; }
 class TitleTotals : public ::testing::TestWithParam<TotalCase> {};
 
 TEST_P(TitleTotals, AddTheFiveCostsThatReadAsNumbers) {
-    const stClassInfo r = Read(std::string("<BUNDELING ") + GetParam().attributes + "/>", true, 1);
+    const ItemRecord r = Read(std::string("<BUNDELING ") + GetParam().attributes + "/>", true, 1);
     EXPECT_EQ(r.TITEL_TOTAAL_KOSTEN.toStdString(), GetParam().total);
     EXPECT_EQ(r.TITEL_TOTAAL_KOSTEN_STRING.toStdString(), GetParam().money);
 }
@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         TotalCase{"negative_total", "LOONKOSTEN=\"-1500\"", "-1.500,00", "€ -1.500,00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GetArtikelInfo, TitleKeepsTextsUnchanged) {
+TEST(ReadItemRecord, TitleKeepsTextsUnchanged) {
     bool isElement = false;
-    const stClassInfo r = Read("<BUNDELING CODE=\"21\" CODERING_METHODE=\"NL-SfB\" OMSCHRIJVING=\"Funderingen\" "
+    const ItemRecord r = Read("<BUNDELING CODE=\"21\" CODERING_METHODE=\"NL-SfB\" OMSCHRIJVING=\"Funderingen\" "
                                "EENHEID=\"m2\" TERUGDEEL_HOEVEELHEID=\"1\" LOONKOSTEN=\"1.234,50\" "
                                "COMMENTAAR=\"r1&#10;r2\"/>",
                                true, 2, &isElement);
@@ -61,16 +61,16 @@ TEST(GetArtikelInfo, TitleKeepsTextsUnchanged) {
     EXPECT_FALSE(isElement);
 }
 
-TEST(GetArtikelInfo, CarryThroughQuantityMarksAnElementEstimate) {
+TEST(ReadItemRecord, CarryThroughQuantityMarksAnElementEstimate) {
     bool isElement = false;
-    const stClassInfo r = Read("<BUNDELING DOORREKEN_HOEVEELHEID=\"\"/>", true, 1, &isElement);
+    const ItemRecord r = Read("<BUNDELING DOORREKEN_HOEVEELHEID=\"\"/>", true, 1, &isElement);
     EXPECT_TRUE(isElement);
     EXPECT_EQ(r.TITEL_DOORREKEN_HOEVEELHEID, "");
     Read("<BUNDELING/>", true, 1, &isElement);
     EXPECT_TRUE(isElement);  // never set back
 }
 
-TEST(GetArtikelInfo, LineReadsEveryAttributeAndNoTitleField) {
+TEST(ReadItemRecord, LineReadsEveryAttributeAndNoTitleField) {
     const char* names[] = {"CODE", "OMSCHRIJVING", "HOEVEELHEID_EENHEID", "HOEVEELHEID", "AANTAL_EENHEID", "AANTAL",
                            "INZET_EENHEID", "INZET", "PRODUCTIE_EENHEID", "PRODUCTIE", "HOEVEELHEID_FACTOR",
                            "FACTORCODE", "UUR_NORM", "UUR_TARIEF", "UUR_TARIEFCODE", "MATERIAALPRIJS",
@@ -80,7 +80,7 @@ TEST(GetArtikelInfo, LineReadsEveryAttributeAndNoTitleField) {
     std::string element = "<BEGROTINGSREGEL";
     for (const char* n : names) element += std::string(" ") + n + "=\"v" + n + "\"";
     element += " UREN=\"5\" LOONKOSTEN=\"9\" omschrijving=\"klein\"/>";
-    const stClassInfo r = Read(element, false, 10);
+    const ItemRecord r = Read(element, false, 10);
     const QString fields[] = {r.CODE, r.OMSCHRIJVING, r.HOEVEELHEID_EENHEID, r.HOEVEELHEID, r.AANTAL_EENHEID,
                               r.AANTAL, r.INZET_EENHEID, r.INZET, r.PRODUCTIE_EENHEID, r.PRODUCTIE,
                               r.HOEVEELHEID_FACTOR, r.FACTORCODE, r.UUR_NORM, r.UUR_TARIEF, r.UUR_TARIEFCODE,
@@ -88,8 +88,8 @@ TEST(GetArtikelInfo, LineReadsEveryAttributeAndNoTitleField) {
                               r.STELPOST, r.BTW, r.EAN_CODE, r.ARTIKELGROEP, r.BESTELEENHEID,
                               r.HOEVEELHEIDPEREENHEID, r.LEVERANCIERSCODE, r.COMMENTAAR};
     for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(fields[i].toStdString(), std::string("v") + names[i]);
-    stClassInfo titleFieldsOnly = r;
-    stClassInfo empty;
+    ItemRecord titleFieldsOnly = r;
+    ItemRecord empty;
     // Blank the line fields: what is left must be an empty record.
     for (QString* f : {&titleFieldsOnly.CODE, &titleFieldsOnly.OMSCHRIJVING, &titleFieldsOnly.HOEVEELHEID_EENHEID,
                        &titleFieldsOnly.HOEVEELHEID, &titleFieldsOnly.AANTAL_EENHEID, &titleFieldsOnly.AANTAL,
@@ -108,14 +108,14 @@ TEST(GetArtikelInfo, LineReadsEveryAttributeAndNoTitleField) {
     EXPECT_EQ(r.TITEL_NIVO, 10);
 }
 
-TEST(GetArtikelInfo, NumbersStayAsWritten) {
-    const stClassInfo r = Read("<x:BEGROTINGSREGEL xmlns:x=\"urn:x\" UUR_NORM=\"0.000\" HOEVEELHEID=\" 12.50 \"/>", false, 10);
+TEST(ReadItemRecord, NumbersStayAsWritten) {
+    const ItemRecord r = Read("<x:BEGROTINGSREGEL xmlns:x=\"urn:x\" UUR_NORM=\"0.000\" HOEVEELHEID=\" 12.50 \"/>", false, 10);
     EXPECT_EQ(r.UUR_NORM, "0.000");
     EXPECT_EQ(r.HOEVEELHEID, " 12.50 ");
 }
 
-TEST(GetArtikelInfo, ExporterAttributesUnderAPrefixNeverHideStandardOnes) {
-    const stClassInfo r = Read("<BEGROTINGSREGEL xmlns:e=\"urn:e\" e:OMSCHRIJVING=\"eigen\" OMSCHRIJVING=\"standaard\" "
+TEST(ReadItemRecord, ExporterAttributesUnderAPrefixNeverHideStandardOnes) {
+    const ItemRecord r = Read("<BEGROTINGSREGEL xmlns:e=\"urn:e\" e:OMSCHRIJVING=\"eigen\" OMSCHRIJVING=\"standaard\" "
                                "e:CODE=\"alleen met voorvoegsel\"/>",
                                false, 10);
     EXPECT_EQ(r.OMSCHRIJVING, "standaard");
@@ -125,7 +125,7 @@ TEST(GetArtikelInfo, ExporterAttributesUnderAPrefixNeverHideStandardOnes) {
 }
 
 TEST(GetArtikelData, CopiesEveryField) {
-    const stClassInfo r = Read("<BUNDELING CODE=\"1\" LOONKOSTEN=\"5\"/>", true, 3);
+    const ItemRecord r = Read("<BUNDELING CODE=\"1\" LOONKOSTEN=\"5\"/>", true, 3);
     const auto copy = GetArtikelData(r);
     EXPECT_EQ(*copy, r);
 }

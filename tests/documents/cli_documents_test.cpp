@@ -30,7 +30,7 @@ const QString kBody = QStringLiteral(
 TEST(CliDetail, PageOfANodeInTreeOrder)
 {
     Estimate estimate(kBody);
-    const QString file = estimate.Session()._XMLFile;
+    const QString file = estimate.Session().CurrentFile();
     const CliRun part = Cli({"detail", file, "1", "--locale", "nl_NL"});
     EXPECT_EQ(part.status, 0) << part.err.toStdString();
     const DetailSelection selection = SelectionOf(*estimate.Session().LineTree().DepthFirst()[1]);
@@ -51,7 +51,7 @@ TEST(CliDetail, PageOfANodeInTreeOrder)
 TEST(CliProject, WritesTheFilesAsTheNamedCallerDoes)
 {
     Estimate estimate(kBody, QStringLiteral("PROJECTNAAM=\"Villa\""));
-    const QString file = estimate.Session()._XMLFile;
+    const QString file = estimate.Session().CurrentFile();
     const QString html = estimate.File(QStringLiteral("p.html"));
     const QString csv = estimate.File(QStringLiteral("p.csv"));
     const QString header = estimate.File(QStringLiteral("h.html"));
@@ -79,7 +79,7 @@ TEST(CliProject, WritesTheFilesAsTheNamedCallerDoes)
 TEST(CliProject, ElementEstimateOnlyForTheSpreadsheet)
 {
     Estimate estimate(QStringLiteral("<BUNDELING CODE=\"1\" OMSCHRIJVING=\"E\" DOORREKEN_HOEVEELHEID=\"2\"/>"));
-    const QString file = estimate.Session()._XMLFile;
+    const QString file = estimate.Session().CurrentFile();
     const QString html = estimate.File(QStringLiteral("p.html"));
     const QString csv = estimate.File(QStringLiteral("p.csv"));
     for (const char* caller : {"pdf", "copy"}) {

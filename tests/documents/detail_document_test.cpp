@@ -243,15 +243,15 @@ TEST(BuildingPart, ListsItsOwnDirectLinesOnly)
     EXPECT_EQ(ListedLines(PageOf(estimate, 1, false)), QStringList{QStringLiteral("(geen lijst)")});
 
     // By name the first match wins; a bundling without code answers only to its own name.
-    const PostRegels byName = GetPostRegels(estimate.Session(), QStringLiteral("1.1 Wanden"));
+    const PartLines byName = CollectPartLines(estimate.Session(), QStringLiteral("1.1 Wanden"));
     ASSERT_EQ(byName.lines.size(), 2u);
     EXPECT_EQ(byName.lines[0].OMSCHRIJVING, QStringLiteral("eerste <a>"));
     EXPECT_EQ(byName.lines[1].CODE, QStringLiteral("x"));
     EXPECT_EQ(byName.statusTexts, (QStringList{"Moment.....", " CUF begroting is gereed"}));
-    const PostRegels noCode = GetPostRegels(estimate.Session(), QStringLiteral(" Zonder code"));
+    const PartLines noCode = CollectPartLines(estimate.Session(), QStringLiteral(" Zonder code"));
     ASSERT_EQ(noCode.lines.size(), 1u);
     EXPECT_EQ(noCode.lines[0].OMSCHRIJVING, QStringLiteral("eigen"));
-    const PostRegels none = GetPostRegels(estimate.Session(), QStringLiteral("9 Onbekend"));
+    const PartLines none = CollectPartLines(estimate.Session(), QStringLiteral("9 Onbekend"));
     EXPECT_TRUE(none.lines.empty());
     EXPECT_EQ(none.statusTexts, QStringList{"Moment....."});
 }
@@ -264,7 +264,7 @@ TEST(BuildingPart, MoreThanAThousandLines)
     body += QStringLiteral("</BUNDELING>");
     Estimate estimate(body);
     const DetailDocument page = PageOf(estimate, 1, false);
-    EXPECT_EQ(page.postRegels.lines.size(), 1002u);
+    EXPECT_EQ(page.partLines.lines.size(), 1002u);
     const QStringList listed = ListedLines(page);
     ASSERT_EQ(listed.size(), 1002);
     EXPECT_EQ(listed[0], Listed(1, "r1"));

@@ -63,9 +63,9 @@ public:
         file.write(xml.toUtf8());
         file.close();
         session_ = std::make_unique<EstimateSession>(std::move(settings));
-        session_->_XMLFile = path_;
-        EXPECT_TRUE(session_->LoadXML(false));
-        session_->LoadXMLBoom();
+        session_->SetCurrentFile(path_);
+        EXPECT_TRUE(session_->RunPass(false));
+        session_->BuildChapterTree();
     }
 
     // Changes the file on disk without opening it again.
@@ -93,7 +93,7 @@ public:
         writers.Options().csvFile = File(QStringLiteral("CufProject00.csv"));
         writers.Options().headerFile = File(QStringLiteral("CufHeader00.html"));
         writers.Options().footerFile = File(QStringLiteral("CufFooter00.html"));
-        EXPECT_TRUE(session_->LoadXML(true, &writers));
+        EXPECT_TRUE(session_->RunPass(true, &writers));
         Published out;
         out.htmlBytes = ReadAll(writers.Options().htmlFile);
         out.csvBytes = ReadAll(writers.Options().csvFile);

@@ -17,7 +17,7 @@ QStringList DataRows(const QByteArray& page)
 
 struct HeaderCase {
     const char* name;
-    stProjectInfo project;
+    ProjectData project;
     std::vector<const char*> leftValues;   // row 2, 3, 4 left value cells
     std::vector<const char*> rightValues;  // row 2, 3 right value cells
 };
@@ -59,9 +59,9 @@ TEST_P(PageHeader, ProjectDataRows)
     EXPECT_EQ(DataRows(PageHeaderDocument(c.project, QStringLiteral("https://example.test"))).join(u'\n'), expected);
 }
 
-stProjectInfo Project(const char* name, const char* client, const char* number, const char* date, const char* calc)
+ProjectData Project(const char* name, const char* client, const char* number, const char* date, const char* calc)
 {
-    stProjectInfo p;
+    ProjectData p;
     p.PROJECTNAAM = QString::fromUtf8(name);
     p.OPDRACHTGEVER = QString::fromUtf8(client);
     p.PROJECTNUMMER = QString::fromUtf8(number);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PageHeader, LogoPageNumbersAndScript)
 {
-    const QByteArray page = PageHeaderDocument(stProjectInfo{}, QStringLiteral("https://www.example.test"));
+    const QByteArray page = PageHeaderDocument(ProjectData{}, QStringLiteral("https://www.example.test"));
     const QStringList lines = Lines(page);
     EXPECT_EQ(lines[2], QStringLiteral("<head>"));
     EXPECT_EQ(lines[4], QStringLiteral("<script>"));

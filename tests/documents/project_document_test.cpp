@@ -451,9 +451,9 @@ TEST_P(ElementQuantities, CellOfTheRow)
 {
     const ElementCase& c = GetParam();
     Estimate estimate(*c.body);
-    ASSERT_TRUE(estimate.Session().IsElement);
+    ASSERT_TRUE(estimate.Session().IsElement());
     ProjectWriters writers;
-    writers._DoTitelReken = true;
+    writers.elementShares = true;
     const auto published = estimate.Publish(writers);
     const QStringList cells = CellTexts(DocumentRow(published.html, c.row));
     ASSERT_GT(cells.size(), c.column);
@@ -489,16 +489,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ElementLayout, StateAcrossPasses)
 {
     Estimate estimate(kElement);
-    ASSERT_TRUE(estimate.Session().IsElement);
+    ASSERT_TRUE(estimate.Session().IsElement());
     ProjectWriters writers;
-    writers._LastTitelRow = 8;  // left by an earlier pass
-    writers._DoTitelReken = true;
+    writers.lastElementTitleRow = 8;  // left by an earlier pass
+    writers.elementShares = true;
     const auto published = estimate.Publish(writers);
 
     EXPECT_TRUE(DocumentRow(published.html, 1).endsWith(
         QStringLiteral("<th class=\"th4\"><span>Normtotaal</span></th><th class=\"th4\"><span>Hoev/eenh</span></th></tr>")));
-    EXPECT_FALSE(writers._DoTitelReken);
-    EXPECT_EQ(writers._LastTitelRow, 8);
+    EXPECT_FALSE(writers.elementShares);
+    EXPECT_EQ(writers.lastElementTitleRow, 8);
     EXPECT_TRUE(DocumentRow(published.html, 5).contains(
         QStringLiteral("<td class=\"Stijl3\" valign=\"top\"><span>=C4*AB5</span></td>")));
     // A row of an earlier pass is never referred to: it may not be a title
@@ -545,7 +545,7 @@ TEST(ProjectWriters, AFileThatCannotBeWrittenEndsThePass)
         writers.Options().htmlFile = tableFirst ? estimate.File(QStringLiteral("ok.html")) : missing;
         writers.Options().csvFile = tableFirst ? missing : estimate.File(QStringLiteral("ok.csv"));
         try {
-            estimate.Session().LoadXML(true, &writers);
+            estimate.Session().RunPass(true, &writers);
             ADD_FAILURE() << "no error for " << missing.toStdString();
         } catch (const DocumentWriteError& error) {
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("geen-map"))) << error.what();
@@ -566,7 +566,7 @@ TEST(ProjectWriters, TooManyRowsAreRefusedBeforeAnythingIsWritten)
         writers.Options().csvFile = estimate.File(QStringLiteral("te-groot.csv"));
         writers.Options().headerFile = estimate.File(QStringLiteral("te-groot-kop.html"));
         try {
-            estimate.Session().LoadXML(true, &writers);
+            estimate.Session().RunPass(true, &writers);
             ADD_FAILURE() << "no refusal";
         } catch (const DocumentWriteError& error) {
             EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("11 rijen"))) << error.what();

@@ -84,7 +84,7 @@ TEST(ResourceLines, BundlingsAndTotalsIgnoreThem)
     Estimate with(QStringLiteral("<BUNDELING CODE=\"1\" OMSCHRIJVING=\"a\">") + QString::fromUtf8(kLine).arg(QString::fromUtf8(kResources)) +
                   QStringLiteral("</BUNDELING>"));
     for (const QString& line : PageLines(with, 1, true)) EXPECT_FALSE(line.contains(QStringLiteral("Opbouw")));
-    const SummedEstimate sums = SumEstimate(*with.Session()._CufDocument);
+    const SummedEstimate sums = SumEstimate(*with.Session().Document());
     EXPECT_EQ(At(sums.nodes.front().computed, CostKind::Materiaalkosten).ToString(), "550.00");
     EXPECT_TRUE(At(sums.nodes.front().computed, CostKind::Loonkosten).IsZero());
 }

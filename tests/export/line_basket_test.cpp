@@ -13,9 +13,9 @@ namespace {
 
 const RegionalSettings kDutch = RegionalSettings::Dutch();
 
-stClassInfo Line(const QString& code, const QString& description)
+ItemRecord Line(const QString& code, const QString& description)
 {
-    stClassInfo r;
+    ItemRecord r;
     r.CODE = code;
     r.OMSCHRIJVING = description;
     r.HOEVEELHEID = QStringLiteral("12.5");
@@ -30,9 +30,9 @@ stClassInfo Line(const QString& code, const QString& description)
     return r;
 }
 
-stClassInfo Title()
+ItemRecord Title()
 {
-    stClassInfo t;
+    ItemRecord t;
     t.IsTitel = true;
     t.TITEL_NIVO = 2;
     t.TITEL_CODE = QStringLiteral("21");
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("21\t*Funderingen\t2,00\tst\t\t\t10,5\t1000,25\t\t234,25\t\t \t\t \t\t\t\t7\t1241,50")},
         RowCase{"BundlingTitleZeroTotal",
                 [] {
-                    stClassInfo t;
+                    ItemRecord t;
                     t.IsTitel = true;
                     t.TITEL_TOTAAL_KOSTEN = QStringLiteral("0,00");
                     return BundlingTitleRow(t, kDutch).section('\t', 18);
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RegionalSettings english = kDutch;
                     english.decimalSeparator = QStringLiteral(".");
                     english.thousandsSeparator = QStringLiteral(",");
-                    stClassInfo t = Title();
+                    ItemRecord t = Title();
                     t.TITEL_TOTAAL_KOSTEN = QStringLiteral("1,241.50");
                     return BundlingTitleRow(t, english).section('\t', 18);
                 },
@@ -111,14 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A TAB, CR or LF inside a text is one space: the row neither splits nor shifts.
         RowCase{"ControlCharactersInALine",
                 [] {
-                    stClassInfo r = Line("a\tb", "regel 1\r\nregel 2\tmet tab");
+                    ItemRecord r = Line("a\tb", "regel 1\r\nregel 2\tmet tab");
                     r.HOEVEELHEID_EENHEID = QStringLiteral("m\n2");
                     return LineRow(r, kDutch).section('\t', 0, 3);
                 },
                 QStringLiteral("a b\tregel 1  regel 2 met tab\t12,5\tm 2")},
         RowCase{"ControlCharactersInABundlingTitle",
                 [] {
-                    stClassInfo t = Title();
+                    ItemRecord t = Title();
                     t.TITEL_OMSCHRIJVING = QStringLiteral("Fun\nderingen");
                     t.TITEL_EENHEID = QStringLiteral("\tst");
                     return BundlingTitleRow(t, kDutch).section('\t', 0, 3);
@@ -136,7 +136,7 @@ TEST(BasketRows, ColumnCounts)
     EXPECT_EQ(BundlingHeader().count('\t') + 1, 19);
     EXPECT_EQ(BundlingTitleRow(Title(), kDutch).count('\t') + 1, 19);
     EXPECT_EQ(BundlingLineRow(Line("1", "a"), kDutch).count('\t') + 1, 17);
-    const stClassInfo tabs = Line("\t1\t", "\ta\tb\r\n");
+    const ItemRecord tabs = Line("\t1\t", "\ta\tb\r\n");
     EXPECT_EQ(LineRow(tabs, kDutch).count('\t') + 1, 11);
     EXPECT_EQ(BundlingLineRow(tabs, kDutch).count('\t') + 1, 17);
 }
@@ -162,7 +162,7 @@ protected:
 
 TEST_F(Basket, ThreeLinesWithHeaderThenCopy)
 {
-    const stClassInfo a = Line("1", "een"), b = Line("2", "twee"), c = Line("3", "drie");
+    const ItemRecord a = Line("1", "een"), b = Line("2", "twee"), c = Line("3", "drie");
     EXPECT_TRUE(basket.CollectLine(&a, true));
     EXPECT_TRUE(basket.CollectLine(&b, false));  // the header choice counts only at creation
     EXPECT_TRUE(basket.CollectLine(&c, true));
@@ -183,7 +183,7 @@ TEST_F(Basket, ThreeLinesWithHeaderThenCopy)
 
 TEST_F(Basket, HeaderTickedAfterTheFirstLineIsNotWritten)
 {
-    const stClassInfo a = Line("1", "een");
+    const ItemRecord a = Line("1", "een");
     basket.CollectLine(&a, false);
     basket.CollectLine(&a, true);
     EXPECT_EQ(basket.ClipboardText(), LineRow(a, kDutch) + crlf + LineRow(a, kDutch) + crlf);
@@ -200,10 +200,10 @@ TEST_F(Basket, NoRecordWritesNothing)
 
 TEST_F(Basket, BuildingPartReplacesCollectedLines)
 {
-    const stClassInfo a = Line("1", "een"), title = Title();
+    const ItemRecord a = Line("1", "een"), title = Title();
     basket.CollectLine(&a, true);
     basket.CollectLine(&a, true);
-    const std::vector<stClassInfo> lines{Line("2", "twee"), Line("3", "drie")};
+    const std::vector<ItemRecord> lines{Line("2", "twee"), Line("3", "drie")};
 
     EXPECT_TRUE(basket.WriteBuildingPart(&title, lines, false));
 
@@ -214,7 +214,7 @@ TEST_F(Basket, BuildingPartReplacesCollectedLines)
 
 TEST_F(Basket, BuildingPartWithoutLinesIsItsTitleRow)
 {
-    const stClassInfo title = Title();
+    const ItemRecord title = Title();
     basket.WriteBuildingPart(&title, {}, true);
     EXPECT_EQ(basket.ClipboardText(), BundlingHeader() + crlf + BundlingTitleRow(title, kDutch) + crlf);
 }
@@ -232,7 +232,7 @@ TEST(BasketFailure, UnwritableFileIsReportedAndNotCounted)
 {
     QTemporaryDir dir;
     LineBasket basket(dir.path() + QStringLiteral("/missing/CufArtikel00.xml"), kDutch);
-    const stClassInfo a = Line("1", "een");
+    const ItemRecord a = Line("1", "een");
     EXPECT_THROW(basket.CollectLine(&a, false), BasketError);
     EXPECT_EQ(basket.Counter(), 0);
 }

@@ -295,20 +295,20 @@ protected:
         f.write(cuf);
         f.close();
         EstimateSession session(RegionalSettings::Dutch());
-        session._XMLFile = xml;
-        EXPECT_TRUE(session.LoadXML(false));
+        session.SetCurrentFile(xml);
+        EXPECT_TRUE(session.RunPass(false));
         PublicationOptions options;
         options.htmlFile = dir_.filePath(name + QStringLiteral(".html"));
         options.csvFile = dir_.filePath(name + QStringLiteral(".csv"));
         ProjectWriters writers(options);
-        writers._DoTitelReken = true;
+        writers.elementShares = true;
         const QString xlsx = dir_.filePath(name + (cache ? QStringLiteral("-cached.xlsx") : QStringLiteral(".xlsx")));
         WorkbookOptions wb;
         wb.cacheResults = cache;
         EXPECT_EQ(ExportToExcel(session, writers, xlsx, nullptr, wb), ExportResult::Done);
         kinds_.clear();
-        for (int row = 3; row < session._MaxNodeLines; ++row)
-            kinds_.push_back(session._NodeLines[std::size_t(row)].Kind);
+        for (int row = 3; row < session.RowsEnd(); ++row)
+            kinds_.push_back(session.Rows()[std::size_t(row)].Kind);
         // The totals the file states, by row, as the PDF shows them.
         stated_.clear();
         const auto number = [](const QString& text) { return text.isEmpty() ? 0.0 : text.toDouble(); };
@@ -320,7 +320,7 @@ protected:
             values[S] = values[H] + values[J] + values[L] + values[N] + values[R];
             return values;
         };
-        const stProjectInfo& p = session._ProjectInfo;
+        const ProjectData& p = session.ProjectInfo();
         stated_.push_back(totals({&p.UREN, &p.LOONKOSTEN, &p.MATERIAALKOSTEN, &p.MATERIEELKOSTEN, &p.ONDERAANNEMING,
                                   &p.OVERIGE_KOSTEN}));
         holders_.clear();
@@ -332,7 +332,7 @@ protected:
                 holders.push_back(itemOf.at(p));
             itemOf[node] = int(holders_.size());
             holders_.push_back(holders);
-            const stClassInfo d = node->Record();
+            const ItemRecord d = node->Record();
             stated_.push_back(node->IsTitel() ? totals({&d.TITEL_UREN, &d.TITEL_LOONKOSTEN, &d.TITEL_MATERIAALKOSTEN,
                                                         &d.TITEL_MATERIEELKOSTEN, &d.TITEL_ONDERAANNEMING,
                                                         &d.TITEL_OVERIGE_KOSTEN})

@@ -150,7 +150,7 @@ TEST(PublishPdf, RefusedFileRunsNoRendererAndLeavesTheWindowUsable)
 {
     ScratchFiles files;
     EstimateSession session(RegionalSettings::Dutch());
-    session._XMLFile = files.Write("<geen cuf/>");
+    session.SetCurrentFile(files.Write("<geen cuf/>"));
     PublicationOptions options;
     options.htmlFile = files.Path("CufProject00.html");
     options.csvFile = files.Path("CufProject00.csv");

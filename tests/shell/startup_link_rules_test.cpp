@@ -60,13 +60,13 @@ TEST(FixedAddressesTest, CallerStartedViewerGetsItsOwnInformationPage)
 
 TEST(WorkingFilesTest, NamesCarryTheUserNumber)
 {
-    const TWorkingFiles f = MakeWorkingFiles("/t");
-    EXPECT_EQ(f._InfoFile, "/t/CufInfo00.html");
-    EXPECT_EQ(f._ExportHtmlFile, "/t/CufProject00.html");
-    EXPECT_EQ(f._ExportCSVFile, "/t/CufProject00.csv");
-    EXPECT_EQ(f._HtmlHeaderFile, "/t/CufHeader00.html");
-    EXPECT_EQ(f._HtmlFooterFile, "/t/CufFooter00.html");
-    EXPECT_EQ(f._ExportFile, "/t/CufArtikel00.xml");
+    const WorkingFiles f = MakeWorkingFiles("/t");
+    EXPECT_EQ(f.detailFile, "/t/CufInfo00.html");
+    EXPECT_EQ(f.projectHtmlFile, "/t/CufProject00.html");
+    EXPECT_EQ(f.projectTableFile, "/t/CufProject00.csv");
+    EXPECT_EQ(f.pdfHeaderFile, "/t/CufHeader00.html");
+    EXPECT_EQ(f.pdfFooterFile, "/t/CufFooter00.html");
+    EXPECT_EQ(f.basketFile, "/t/CufArtikel00.xml");
     EXPECT_EQ(f.StopFile, "/t/RamiqoStoppen.U00");
     EXPECT_EQ(f.SearchFile, "/t/MorvelZoeken.U00");
     EXPECT_EQ(f.BrowserCacheFolder, "/t/RamiqoCache");

@@ -92,7 +92,7 @@ TEST_F(BrowserTest, PanelsAreCreatedWithTheirOwnLinkRules)
         bool stays;
     };
     const Case cases[] = {
-        {info, QUrl::fromLocalFile(w._InfoFile), true},
+        {info, QUrl::fromLocalFile(w.detailFile), true},
         {info, QUrl(vendorPage), true},
         {info, QUrl(w.BaseUrl + "/?nieuws"), false},
         {banner, QUrl(vendorPage), false},

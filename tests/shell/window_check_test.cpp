@@ -34,7 +34,7 @@ protected:
         const QString path = Write(root.filePath("data/controle.xml"), estimate);
         TMainForm& w = Start();
         w.Timer1->stop();
-        w._XMLFile = path;
+        w.Session.SetCurrentFile(path);
         w.LoadDisplayPass();
         w.LoadXMLBoom();
         w.show();
@@ -44,7 +44,7 @@ protected:
 
     QString ReadInfoFile(const TMainForm& w)
     {
-        QFile f(w._InfoFile);
+        QFile f(w.detailFile);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromUtf8(f.readAll());
     }
@@ -60,10 +60,10 @@ TEST_F(CheckWindowTest, ButtonFollowsTheLoadedFile)
 {
     TMainForm& w = Start();
     EXPECT_FALSE(w.CheckButton->isEnabled());
-    w._XMLFile = Write(root.filePath("data/controle.xml"), kStale);
+    w.Session.SetCurrentFile(Write(root.filePath("data/controle.xml"), kStale));
     w.LoadDisplayPass();
     EXPECT_TRUE(w.CheckButton->isEnabled());
-    w._XMLFile = Write(root.filePath("data/kapot.xml"), "<CUF>");
+    w.Session.SetCurrentFile(Write(root.filePath("data/kapot.xml"), "<CUF>"));
     w.LoadDisplayPass();
     EXPECT_FALSE(w.CheckButton->isEnabled());
 }

@@ -91,7 +91,7 @@ TEST_F(DailyUseTest, CancelStopsEachLongWorkAndLeavesNoFileBehind)
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
         TMainForm& w = Open(big);
-        ASSERT_EQ(w._XMLFile, big);
+        ASSERT_EQ(w.Session.CurrentFile(), big);
         QGuiApplication::clipboard()->setText("eerder");
 
         PressCancelDuringTheWork(w);
@@ -100,8 +100,8 @@ TEST_F(DailyUseTest, CancelStopsEachLongWorkAndLeavesNoFileBehind)
         EXPECT_EQ(w.StatusText(0), c.status);
         EXPECT_TRUE(dialogs.messages.empty()) << "stopping is no failure";
         EXPECT_FALSE(QFile::exists(workbook));
-        EXPECT_FALSE(QFile::exists(w._ExportHtmlFile));
-        EXPECT_FALSE(QFile::exists(w._ExportCSVFile));
+        EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
+        EXPECT_FALSE(QFile::exists(w.projectTableFile));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "eerder");
         EXPECT_FALSE(w.WaitForm->isVisible());
         EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -119,7 +119,7 @@ TEST_F(DailyUseTest, OpeningStoppedHalfwayLeavesAnEmptyUsableWindow)
     PressCancelDuringTheWork(w);
     w.OpenFile(big);
 
-    EXPECT_TRUE(w._XMLFile.isEmpty()) << "a stopped file is not opened again at the next start";
+    EXPECT_TRUE(w.Session.CurrentFile().isEmpty()) << "a stopped file is not opened again at the next start";
     EXPECT_TRUE(w.Edit1->text().isEmpty());
     EXPECT_EQ(w.TreeView1->model()->rowCount(), 0);
     EXPECT_EQ(w.TreeView2->model()->rowCount(), 0);
@@ -127,7 +127,7 @@ TEST_F(DailyUseTest, OpeningStoppedHalfwayLeavesAnEmptyUsableWindow)
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, false));
 
     w.OpenFile(big);  // and the same file opens in full afterwards
-    EXPECT_EQ(w._XMLFile, big);
+    EXPECT_EQ(w.Session.CurrentFile(), big);
     EXPECT_EQ(w.StatusText(0), " CUF begroting is gereed");
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, true));
 }
@@ -231,14 +231,14 @@ TEST_F(DailyUseTest, AnotherFileEmptiesTheBasket)
     w.TreeView1->setCurrentIndex(model->index(0, 0, model->index(0, 0, model->index(0, 0))));
     w.ShowDocument();
     w.Button3->click();
-    ASSERT_TRUE(QFile::exists(w._ExportFile));
+    ASSERT_TRUE(QFile::exists(w.basketFile));
     ASSERT_TRUE(w.Button4->isEnabled());
 
     w.OpenFile(first);  // the same file again keeps what was collected
-    EXPECT_TRUE(QFile::exists(w._ExportFile));
+    EXPECT_TRUE(QFile::exists(w.basketFile));
 
     w.OpenFile(second);
-    EXPECT_FALSE(QFile::exists(w._ExportFile));
+    EXPECT_FALSE(QFile::exists(w.basketFile));
     EXPECT_FALSE(w.Button4->isEnabled());
     EXPECT_EQ(w.Button3->text(), "Verzamel regel");
 }
@@ -249,7 +249,7 @@ TEST_F(DailyUseTest, CancelledOpenDialogKeepsTheTrees)
     const int rows = w.TreeView2->model()->rowCount(w.TreeView2->model()->index(0, 0));
     w.SelectXML();  // the recorder cancels
     EXPECT_EQ(w.TreeView2->model()->rowCount(w.TreeView2->model()->index(0, 0)), rows);
-    EXPECT_EQ(w._XMLFile, root.filePath("data/plan.xml"));
+    EXPECT_EQ(w.Session.CurrentFile(), root.filePath("data/plan.xml"));
 }
 
 TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
@@ -283,7 +283,7 @@ TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
             QDir().mkpath(home + "/Documenten");
         else
             QDir(home + "/Documenten").removeRecursively();
-        w._XMLFile = c.current;
+        w.Session.SetCurrentFile(c.current);
         EXPECT_EQ(w.OpenDialogFolder(), c.folder);
     }
     qputenv("HOME", oldHome);
@@ -314,11 +314,11 @@ TEST_F(DailyUseTest, RecentFilesNewestFirstAndKept)
 TEST_F(DailyUseTest, SearchShowsTheHitAndTellsNothingFoundFromTheEnd)
 {
     TMainForm& w = Open(WriteEstimate("data/plan.xml"));
-    QFile::remove(w._InfoFile);
+    QFile::remove(w.detailFile);
     w.Edit2->setText(QStringLiteral("wapening"));
     w.Button2->click();
     EXPECT_TRUE(w.TreeView1->currentIndex().data().toString().endsWith("Wapening"));
-    EXPECT_TRUE(QFile::exists(w._InfoFile)) << "the hit's page is shown without a click";
+    EXPECT_TRUE(QFile::exists(w.detailFile)) << "the hit's page is shown without a click";
     EXPECT_TRUE(w.Button3->isEnabled());
 
     struct Case {
@@ -366,7 +366,7 @@ TEST_F(DailyUseTest, DroppedFileOpens)
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &drop);
     QApplication::processEvents();
-    EXPECT_EQ(w._XMLFile, file);
+    EXPECT_EQ(w.Session.CurrentFile(), file);
     EXPECT_GT(w.TreeView1->model()->rowCount(), 0);
 }
 

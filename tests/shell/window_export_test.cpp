@@ -18,15 +18,15 @@ protected:
     TMainForm& Open(const QString& estimate)
     {
         TMainForm& w = Start();
-        w._XMLFile = estimate;
+        w.Session.SetCurrentFile(estimate);
         w.LoadDisplayPass();
         return w;
     }
 
     void ExpectWorkingFilesGone(const TMainForm& w)
     {
-        EXPECT_FALSE(QFile::exists(w._ExportHtmlFile));
-        EXPECT_FALSE(QFile::exists(w._ExportCSVFile));
+        EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
+        EXPECT_FALSE(QFile::exists(w.projectTableFile));
     }
 
     QString ElementEstimate()
@@ -67,9 +67,9 @@ TEST_F(ExportTest, ExcelExportCancelledWritesNothing)
     TMainForm& w = Open(ElementEstimate());
     w.Button8Click();  // the file question is answered with cancel
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
-    EXPECT_TRUE(w.PublicationWriters()._DoTitelReken) << "switched on before the dialog";
+    EXPECT_TRUE(w.PublicationWriters().elementShares) << "switched on before the dialog";
     EXPECT_TRUE(dialogs.openedUrls.empty());
-    EXPECT_FALSE(QFile::exists(w._ExportHtmlFile));
+    EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
     EXPECT_TRUE(dialogs.messages.empty()) << "element estimates are exported without a warning";
 }
 
@@ -118,7 +118,7 @@ TEST_F(ExportTest, ProjectCopyRefusesAnElementEstimate)
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
     EXPECT_EQ(dialogs.messages[0].text, w.Elementinfostring);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "eerder");
-    EXPECT_FALSE(QFile::exists(w._ExportCSVFile)) << "no pass ran";
+    EXPECT_FALSE(QFile::exists(w.projectTableFile)) << "no pass ran";
 }
 
 }  // namespace

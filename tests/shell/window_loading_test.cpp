@@ -85,7 +85,7 @@ TEST_F(LoadingTest, StartUpLoadShowsBothTreesWithoutDocument)
     EXPECT_FALSE(w.WaitForm->isVisible());
     EXPECT_TRUE(w.centralWidget()->isEnabled());
     EXPECT_TRUE(w.Panel3->isHidden());
-    EXPECT_FALSE(QFile::exists(w._InfoFile)) << "no document until the user selects a node";
+    EXPECT_FALSE(QFile::exists(w.detailFile)) << "no document until the user selects a node";
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -149,10 +149,10 @@ TEST_F(LoadingTest, MissingStartFileDoorgaanOpensTheChosenFile)
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, "xml files (*.xml)|*.xml");
-    EXPECT_EQ(w._XMLFile, chosen);
+    EXPECT_EQ(w.Session.CurrentFile(), chosen);
     EXPECT_EQ(w.Edit1->text(), chosen);
     EXPECT_EQ(Rows(w.TreeView2).size(), 3);
-    EXPECT_TRUE(QFile::exists(w._InfoFile)) << "opening a file shows the document of the selection";
+    EXPECT_TRUE(QFile::exists(w.detailFile)) << "opening a file shows the document of the selection";
 }
 
 TEST_F(LoadingTest, CancellingTheOpenDialogKeepsTheCurrentFile)
@@ -161,13 +161,13 @@ TEST_F(LoadingTest, CancellingTheOpenDialogKeepsTheCurrentFile)
     TMainForm& w = Start();
     w.Timer2Timer();
     w.SetNivo(1);
-    const QString current = w._XMLFile;
+    const QString current = w.Session.CurrentFile();
 
     w.SelectXML();  // the recorder cancels the file question
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].start, w.OpenDialogFolder());
-    EXPECT_EQ(w._XMLFile, current);
+    EXPECT_EQ(w.Session.CurrentFile(), current);
     EXPECT_EQ(Rows(w.TreeView1).size(), 7);
     EXPECT_EQ(Rows(w.TreeView2).size(), 4) << "the chosen depth stays: nothing was read again";
 }
@@ -186,7 +186,7 @@ TEST_F(LoadingTest, RefusedFileLeavesNoFileAndAUsableWindow)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_TRUE(dialogs.messages[0].text.startsWith("Xml-bestand is geen correct Cuf bestand\nHet "))
             << dialogs.messages[0].text.toStdString();
-        EXPECT_TRUE(w._XMLFile.isEmpty());
+        EXPECT_TRUE(w.Session.CurrentFile().isEmpty());
         EXPECT_TRUE(w.Edit1->text().isEmpty());
         EXPECT_EQ(w.StatusText(0), "Selecteer een CUF begroting");
         EXPECT_TRUE(w.centralWidget()->isEnabled());
@@ -205,13 +205,13 @@ TEST_F(LoadingTest, SelectingALineRendersItsDocumentAndShowAllRendersAgain)
 
     Select(2);  // 001   Beton storten
     w.ShowInfo();
-    const QByteArray few = ReadFile(w._InfoFile);
+    const QByteArray few = ReadFile(w.detailFile);
     EXPECT_TRUE(few.contains("Beton storten"));
     EXPECT_TRUE(w.Button3->isEnabled()) << "a line can be collected";
     EXPECT_FALSE(w.Button6->isEnabled());
 
     w.CheckBox1->click();
-    const QByteArray all = ReadFile(w._InfoFile);
+    const QByteArray all = ReadFile(w.detailFile);
     EXPECT_GT(all.size(), few.size()) << "every field is written when ticked";
     EXPECT_TRUE(all.contains("Leverancierscode:"));
 
@@ -228,15 +228,15 @@ TEST_F(LoadingTest, ClosingWritesSettingsAndDeletesTheProjectFiles)
     const QString file = WriteEstimate("bin/ZIDErez.xml");
     TMainForm& w = Start();
     w.Timer2Timer();
-    const QStringList deleted = {w._InfoFile, w._ExportHtmlFile, w._ExportCSVFile};
-    const QStringList kept = {w._HtmlHeaderFile, w._HtmlFooterFile};
+    const QStringList deleted = {w.detailFile, w.projectHtmlFile, w.projectTableFile};
+    const QStringList kept = {w.pdfHeaderFile, w.pdfFooterFile};
     for (const QString& f : deleted + kept) Write(f, "x");
-    Write(w._ExportFile, "x");  // a basket made after start-up stays too
+    Write(w.basketFile, "x");  // a basket made after start-up stays too
 
     EXPECT_TRUE(w.close());
 
     for (const QString& f : deleted) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
-    for (const QString& f : kept + QStringList{w._ExportFile}) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+    for (const QString& f : kept + QStringList{w.basketFile}) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
     const QByteArray ini = ReadFile(env.IniFile);
     EXPECT_TRUE(ini.startsWith("#>D = " + QByteArray::number(TMainForm::DesktopWidth()) + "\r\n#>T = "));
     EXPECT_TRUE(ini.endsWith("#>X = " + file.toUtf8() + "\r\n"));
@@ -267,7 +267,7 @@ TEST_F(LoadingTest, SettingsRoundTripThroughARestart)
     TMainForm& again = Start();
     EXPECT_EQ(again.pos(), QPoint(40, 50));
     EXPECT_EQ(again.size(), QSize(1500, 800));
-    EXPECT_EQ(again._XMLFile, file);
+    EXPECT_EQ(again.Session.CurrentFile(), file);
     again.close();  // never shown: the column width read at start is written back
     TMainForm& third = Start();
     third.show();
@@ -277,7 +277,7 @@ TEST_F(LoadingTest, SettingsRoundTripThroughARestart)
     TMainForm& otherDesktop = Start();
     common::SetDesktopWidthForTesting(std::nullopt);
     EXPECT_EQ(otherDesktop.pos(), QPoint(100, 60));
-    EXPECT_EQ(otherDesktop._XMLFile, root.filePath("bin/ZIDErez.xml")) << "the last file is not reopened";
+    EXPECT_EQ(otherDesktop.Session.CurrentFile(), root.filePath("bin/ZIDErez.xml")) << "the last file is not reopened";
 }
 
 }  // namespace

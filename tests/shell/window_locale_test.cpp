@@ -43,7 +43,7 @@ TEST_F(LocaleWindowTest, ProjectPageOfTheDemoShowsTheFilesAmounts)
     w.Timer2Timer();
     w.TreeView1->setCurrentIndex(w.TreeView1->model()->index(0, 0));
     w.ShowInfo();
-    QFile page(w._InfoFile);
+    QFile page(w.detailFile);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString shown = QString::fromUtf8(page.readAll());
 

@@ -73,7 +73,7 @@ protected:
         const QString path = Write(root.filePath("data/navigatie.xml"), estimate);
         TMainForm& w = Start();
         w.Timer1->stop();  // the tests tick the poll themselves, except where the timer is the point
-        w._XMLFile = path;
+        w.Session.SetCurrentFile(path);
         w.LoadDisplayPass();
         w.LoadXMLBoom();
         w.show();
@@ -120,8 +120,8 @@ protected:
     }
 
     // Rendering writes the detail page; removing it first shows whether a step rendered.
-    void ForgetPage() { QFile::remove(form->_InfoFile); }
-    bool Rendered() const { return QFileInfo::exists(form->_InfoFile); }
+    void ForgetPage() { QFile::remove(form->detailFile); }
+    bool Rendered() const { return QFileInfo::exists(form->detailFile); }
 
     std::vector<QString> MessageTexts() const
     {
@@ -319,12 +319,12 @@ TEST_F(NavigationTest, CollectCopyAndCaptionReset)
     w.Button3->click();
     EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel(2)"));
     EXPECT_EQ(w._BasketCounter, 2);
-    ASSERT_TRUE(QFileInfo::exists(w._ExportFile));
+    ASSERT_TRUE(QFileInfo::exists(w.basketFile));
 
     w.Button4->click();
     EXPECT_EQ(QApplication::clipboard()->text(), LineHeader() + QStringLiteral("\r\n") + kRow6 + kRow9);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Selectie op klembord")});
-    EXPECT_FALSE(QFileInfo::exists(w._ExportFile));
+    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
     EXPECT_FALSE(w.Button4->isEnabled());
     EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel(2)")) << "until the next poll";
     w.checkMorvel();
@@ -336,7 +336,7 @@ TEST_F(NavigationTest, DoubleClickOnTheProjectNodeCollectsNothing)
 {
     TMainForm& w = Open();
     DoubleClick(w.TreeView1, LineIndex(0));
-    EXPECT_FALSE(QFileInfo::exists(w._ExportFile));
+    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
     EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel"));
     w.Button4->click();  // disabled: nothing happens
     EXPECT_TRUE(dialogs.messages.empty());
@@ -356,13 +356,13 @@ TEST_F(NavigationTest, BuildingPartCopyReplacesTheBasket)
               QStringLiteral("1.1.1.1.1\tGietbouw\t \tm2\t\t\t \t1500\t\t \t\t \t\t \t\t\t\t \t1500,00\r\n"
                              "G1\tStorten\t4,5\tm3\t \t \t\t\t \t\t \t\t \t\t \t\t \r\n"));
     EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Selectie op klembord")});
-    EXPECT_FALSE(QFileInfo::exists(w._ExportFile)) << "collected lines are gone with it";
+    EXPECT_FALSE(QFileInfo::exists(w.basketFile)) << "collected lines are gone with it";
 }
 
 TEST_F(NavigationTest, ElementEstimateRefusesEveryBasketAction)
 {
     TMainForm& w = Open(kElementEstimate);
-    ASSERT_TRUE(w.IsElement);
+    ASSERT_TRUE(w.Session.IsElement());
     SelectLine(2);
     w.ShowDocument();
     EXPECT_FALSE(w.Button3->isEnabled()) << "nothing to collect from an element estimate";
@@ -378,7 +378,7 @@ TEST_F(NavigationTest, ElementEstimateRefusesEveryBasketAction)
         EXPECT_EQ(m.text, w.Elementinfostring);
         EXPECT_EQ(m.icon, QMessageBox::Warning);
     }
-    EXPECT_FALSE(QFileInfo::exists(w._ExportFile));
+    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
     EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel"));
 }
 

@@ -34,7 +34,7 @@ protected:
     TMainForm& Loaded(const QByteArray& estimate)
     {
         TMainForm& w = Start();
-        w._XMLFile = Write(root.filePath("data/Mijn begroting.xml"), estimate);
+        w.Session.SetCurrentFile(Write(root.filePath("data/Mijn begroting.xml"), estimate));
         w.LoadDisplayPass();
         return w;
     }
@@ -56,7 +56,7 @@ TEST_F(PublishTest, PublishesOpensThePdfAndCleansUp)
 {
     InstallRenderer();
     TMainForm& w = Loaded(kEstimate);
-    Write(w._InfoFile, "detail");
+    Write(w.detailFile, "detail");
     common::DialogRecorder dialogs;
     const QString pdf = root.filePath("uit map/rapport");
     QDir().mkpath(root.filePath("uit map"));
@@ -67,14 +67,14 @@ TEST_F(PublishTest, PublishesOpensThePdfAndCleansUp)
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, "PDF files (*.pdf)|*.pdf");
     EXPECT_EQ(dialogs.fileRequests[0].start, root.filePath("data/Mijn begroting")) << "next to the estimate";
-    EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w._HtmlHeaderFile,
-                                                "--footer-html", w._HtmlFooterFile, "--load-error-handling",
-                                                "ignore", w._ExportHtmlFile, pdf + ".pdf"}));
+    EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w.pdfHeaderFile,
+                                                "--footer-html", w.pdfFooterFile, "--load-error-handling",
+                                                "ignore", w.projectHtmlFile, pdf + ".pdf"}));
     EXPECT_EQ(dialogs.openedUrls, (std::vector<QUrl>{QUrl::fromLocalFile(pdf + ".pdf")}));
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(QFileInfo::exists(w._ExportHtmlFile));
-    EXPECT_FALSE(QFileInfo::exists(w._ExportCSVFile));
-    EXPECT_TRUE(QFileInfo::exists(w._InfoFile)) << "the detail document stays";
+    EXPECT_FALSE(QFileInfo::exists(w.projectHtmlFile));
+    EXPECT_FALSE(QFileInfo::exists(w.projectTableFile));
+    EXPECT_TRUE(QFileInfo::exists(w.detailFile)) << "the detail document stays";
     EXPECT_FALSE(w.DoPdf);
     EXPECT_TRUE(w.centralWidget()->isEnabled());
 }
@@ -83,7 +83,7 @@ TEST_F(PublishTest, ElementEstimateIsRefusedBeforeTheDialog)
 {
     InstallRenderer();
     TMainForm& w = Loaded(kElementEstimate);
-    ASSERT_TRUE(w.IsElement);
+    ASSERT_TRUE(w.Session.IsElement());
     common::DialogRecorder dialogs;
 
     w.Button11Click();
@@ -122,7 +122,7 @@ TEST_F(PublishTest, MissingRendererOpensNoOldPdfAndSaysSo)
     EXPECT_TRUE(dialogs.openedUrls.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("ramiqo-pdf"));
-    EXPECT_FALSE(QFileInfo::exists(w._ExportHtmlFile));
+    EXPECT_FALSE(QFileInfo::exists(w.projectHtmlFile));
     EXPECT_FALSE(w.DoPdf);
 }
 

@@ -21,7 +21,7 @@ TEST_F(StartTest, WithoutParametersTakesTheDemoEstimateAndStartsQuiet)
     const QString demo = Write(root.filePath("bin/ZIDErez.xml"), "<CUF/>");
     TMainForm& w = Start();
 
-    EXPECT_EQ(w._XMLFile, demo);
+    EXPECT_EQ(w.Session.CurrentFile(), demo);
     EXPECT_FALSE(w.ExternUser);
     EXPECT_FALSE(w.DovUser);
     EXPECT_EQ(w.windowTitle(), "Ramiqo");
@@ -55,7 +55,7 @@ TEST_F(StartTest, CommandLineFileOverridesTheLastFile)
     Write(env.IniFile, "#>D = " + QByteArray::number(TMainForm::DesktopWidth()) + "\r\n#>X = " + last.toUtf8() + "\r\n");
     TMainForm& w = Start({"CUFFILE=" + QString(given).replace(' ', '^')});
 
-    EXPECT_EQ(w._XMLFile, given);
+    EXPECT_EQ(w.Session.CurrentFile(), given);
     EXPECT_TRUE(w.ExternUser);
     EXPECT_EQ(w.Edit1->text(), given);
     EXPECT_EQ(w.InfoUrl, QStringLiteral(VENDOR_SCHEME "://" VENDOR_HOST "/right_panel_cuf_info_viacdv.html"));
@@ -99,7 +99,7 @@ TEST_F(StartTest, SettingsPlaceTheWindowAndNameTheLastFile)
     TMainForm& w = Start();
     EXPECT_EQ(w.pos(), QPoint(30, 20));
     EXPECT_EQ(w.size(), QSize(1500, 700));
-    EXPECT_EQ(w._XMLFile, last);
+    EXPECT_EQ(w.Session.CurrentFile(), last);
     w.show();
     EXPECT_EQ(w.Panel5->width(), 250);
 }
@@ -107,7 +107,7 @@ TEST_F(StartTest, SettingsPlaceTheWindowAndNameTheLastFile)
 TEST_F(StartTest, MissingLastFileFallsBackToTheDemoPath)
 {
     TMainForm& w = Start();
-    EXPECT_EQ(w._XMLFile, root.filePath("bin/ZIDErez.xml")) << "even when the demo file is missing too";
+    EXPECT_EQ(w.Session.CurrentFile(), root.filePath("bin/ZIDErez.xml")) << "even when the demo file is missing too";
 }
 
 TEST_F(StartTest, StaleBasketIsDeletedOtherWorkingFilesKept)

@@ -55,8 +55,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(FixtureXml());
         file.close();
-        session._XMLFile = path;
-        ASSERT_TRUE(session.LoadXML(false));
+        session.SetCurrentFile(path);
+        ASSERT_TRUE(session.RunPass(false));
         nodes = session.LineTree().DepthFirst();
         ASSERT_EQ(nodes.size(), 10u);
     }
@@ -68,7 +68,7 @@ protected:
         std::vector<QString> found;
         const TreeNode* selected = session.LineTree().Root();
         for (int guard = 0; guard < 20; ++guard) {
-            const TreeNode* node = search.ZoekWoord(session.LineTree(), words, selected);
+            const TreeNode* node = search.FindNext(session.LineTree(), words, selected);
             if (!node)
                 break;
             found.push_back(node->Text());
@@ -148,32 +148,32 @@ TEST(SplitSearchWords, FirstSpaceSplitsSecondSpaceEnds)
 TEST_F(LoadedTree, ChangedTextRestartsAtTheTop)
 {
     TreeSearch search(QLocale(QLocale::Dutch));
-    const TreeNode* first = search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nullptr);
-    const TreeNode* second = search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), first);
+    const TreeNode* first = search.FindNext(session.LineTree(), QStringLiteral("beton"), nullptr);
+    const TreeNode* second = search.FindNext(session.LineTree(), QStringLiteral("beton"), first);
     ASSERT_NE(second, first);
     search.SetSearch();
-    EXPECT_EQ(search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), second), first);
+    EXPECT_EQ(search.FindNext(session.LineTree(), QStringLiteral("beton"), second), first);
 }
 
 TEST_F(LoadedTree, ContinuesAfterTheNodeTheUserSelected)
 {
     TreeSearch search(QLocale(QLocale::Dutch));
-    ASSERT_NE(search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nullptr), nullptr);
+    ASSERT_NE(search.FindNext(session.LineTree(), QStringLiteral("beton"), nullptr), nullptr);
     // The user clicked "21.1 Fundering beton" meanwhile: the next match lies below it.
-    const TreeNode* found = search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nodes[5]);
+    const TreeNode* found = search.FindNext(session.LineTree(), QStringLiteral("beton"), nodes[5]);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Text(), kWall3);
     // Nothing selected: from the top.
-    EXPECT_EQ(search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nullptr)->Text(), kWall1);
+    EXPECT_EQ(search.FindNext(session.LineTree(), QStringLiteral("beton"), nullptr)->Text(), kWall1);
 }
 
 TEST_F(LoadedTree, RebuiltTreeGetsAFreshIndex)
 {
     TreeSearch search(QLocale(QLocale::Dutch));
-    ASSERT_NE(search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nullptr), nullptr);
-    ASSERT_TRUE(session.LoadXML(false));
+    ASSERT_NE(search.FindNext(session.LineTree(), QStringLiteral("beton"), nullptr), nullptr);
+    ASSERT_TRUE(session.RunPass(false));
     search.TreeChanged();
-    const TreeNode* found = search.ZoekWoord(session.LineTree(), QStringLiteral("beton"), nullptr);
+    const TreeNode* found = search.FindNext(session.LineTree(), QStringLiteral("beton"), nullptr);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found, session.LineTree().DepthFirst()[2]);
 }
@@ -202,7 +202,7 @@ TEST(TreeSearchEmpty, EmptyTreeHasNoResult)
 {
     EstimateTree empty;
     TreeSearch search;
-    EXPECT_EQ(search.ZoekWoord(empty, QStringLiteral("beton"), nullptr), nullptr);
+    EXPECT_EQ(search.FindNext(empty, QStringLiteral("beton"), nullptr), nullptr);
     EXPECT_TRUE(search.ResetSearch());
 }
 

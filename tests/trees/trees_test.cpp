@@ -32,8 +32,8 @@ class ChapterTreeDepth : public ::testing::TestWithParam<DepthCase> {};
 TEST_P(ChapterTreeDepth, ShowsBundlingsDownToTheChosenLevel) {
     ScratchFiles files;
     auto s = Open(files, kThreeLevels);
-    s->SetNivo(GetParam().maxLevel - 1);
-    EXPECT_EQ(s->_MaxLevel, GetParam().maxLevel);
+    s->ChooseChapterDepth(GetParam().maxLevel - 1);
+    EXPECT_EQ(s->ChapterDepth(), GetParam().maxLevel);
     EXPECT_EQ(Lines(s->ChapterTree()), GetParam().chapters);
 }
 
@@ -51,13 +51,13 @@ TEST(ChapterTree, AfterLoadingShowsLevelOneOnly) {
     ScratchFiles files;
     auto s = Open(files, kThreeLevels);
     EXPECT_EQ(Lines(s->ChapterTree()), (Strings{"Zoekboom", "  22 Buitenwanden", "  21 Funderingen"}));
-    EXPECT_EQ(s->LevelListText, QString::fromUtf8("Eén hoofdstuk "));
+    EXPECT_EQ(s->LevelListText(), QString::fromUtf8("Eén hoofdstuk "));
 }
 
 TEST(ChapterTree, EstimateOfLinesOnlyHasJustTheRoot) {
     ScratchFiles files;
     auto s = Open(files, Cuf("<BEGROTINGSREGEL OMSCHRIJVING=\"a\"/><BEGROTINGSREGEL OMSCHRIJVING=\"b\"/>"));
-    s->SetNivo(4);
+    s->ChooseChapterDepth(4);
     EXPECT_EQ(Lines(s->ChapterTree()), Strings{"Zoekboom"});
     EXPECT_EQ(Lines(s->LineTree()), (Strings{"Begroting - Projectgegevens en totalen", "  001   a", "  002   b"}));
 }
@@ -66,7 +66,7 @@ TEST(ChapterTree, EstimateOfLinesOnlyHasJustTheRoot) {
 TEST(ChapterTree, BundlingsMatchTheLineTreeInTextAndRecord) {
     ScratchFiles files;
     auto s = Open(files, kThreeLevels);
-    s->SetNivo(4);
+    s->ChooseChapterDepth(4);
     std::vector<const TreeNode*> lineBundlings;
     for (const TreeNode* n : s->LineTree().DepthFirst())
         if (n->IsTitel()) lineBundlings.push_back(n);
@@ -100,7 +100,7 @@ TEST(LineTree, NodesCarryTheirRecords) {
 TEST(LineTree, ElementEstimateIsMarkedByTheDisplayPass) {
     ScratchFiles files;
     auto s = Open(files, Cuf("<BUNDELING CODE=\"1\"><BUNDELING CODE=\"2\" DOORREKEN_HOEVEELHEID=\"\"/></BUNDELING>"));
-    EXPECT_TRUE(s->IsElement);
+    EXPECT_TRUE(s->IsElement());
 }
 
 TEST(TreeModel, ExposesTheTreeToViews) {
@@ -130,8 +130,8 @@ TEST(TreeModel, ExposesTheTreeToViews) {
     EXPECT_FALSE(model.data(root, Qt::ForegroundRole).isValid());
 
     // A new file resets the model; nothing of the old tree is reachable.
-    s->_XMLFile = files.Write(Cuf("<BEGROTINGSREGEL/>"), "ander.xml");
-    s->LoadXML(false);
+    s->SetCurrentFile(files.Write(Cuf("<BEGROTINGSREGEL/>"), "ander.xml"));
+    s->RunPass(false);
     EXPECT_EQ(model.rowCount(model.index(0, 0)), 1);
     EXPECT_EQ(model.data(model.index(0, 0, model.index(0, 0))).toString(), "001   (regel zonder omschrijving)");
 }
