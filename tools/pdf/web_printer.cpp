@@ -84,8 +84,8 @@ void Trace(const QString& stage)
 // at a time: the browser's memory then stays the same whatever the document's length.
 // Larger runs cost fewer loads; this many rows fill about 150 pages of the project table.
 constexpr int kRangeRows = 4200;
-// Two runs print at once, so a document of more rows than this is split in two runs at
-// least, so that both cores have work; a shorter one loads whole.
+// Two runs print at once, so that both cores have work: a document of twice this many
+// rows or more is split in two runs at least; a shorter one loads whole.
 constexpr int kMinRangeRows = 400;
 // Rows loaded before where a run is expected to start, at least: its true start lies
 // within the last page of the run before it.
