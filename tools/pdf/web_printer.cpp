@@ -82,8 +82,9 @@ void Trace(const QString& stage)
 
 // Rows of the main table loaded at a time, for a document whose rows can be loaded a run
 // at a time: the browser's memory then stays the same whatever the document's length.
-// Larger runs cost fewer loads; this many rows fill about 150 pages of the project table.
-constexpr int kRangeRows = 4200;
+// Larger runs cost fewer loads; this many rows fill about 60 pages of the project table,
+// and a browser process laying them out takes up to about 700 MB, two of them at once.
+constexpr int kRangeRows = 2100;
 // Two runs print at once, so that both cores have work: a document of twice this many
 // rows or more is split in two runs at least; a shorter one loads whole.
 constexpr int kMinRangeRows = 400;
