@@ -80,13 +80,14 @@ void Trace(const QString& stage)
     std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), qPrintable(stage));
 }
 
-// Rows of the main table loaded at a time, for a document whose rows can be loaded a run
-// at a time: the browser's memory then stays the same whatever the document's length.
-// Larger runs cost fewer loads; this many rows fill about 60 pages of the project table,
-// and a browser process laying them out takes up to about 700 MB, two of them at once.
-constexpr int kRangeRows = 2100;
+// Rows of the main table loaded at a time, at most, for a document whose rows can be loaded
+// a run at a time: the browser's memory then stays the same whatever the document's
+// length. A browser process laying out this many rows of the project table (about 40
+// pages) and printing them takes up to about 600 MB, and two of them work at once.
+constexpr int kRangeRows = 1500;
 // Two runs print at once, so that both cores have work: a document of twice this many
-// rows or more is split in two runs at least; a shorter one loads whole.
+// rows or more is split in runs, an even number of them of equal length; a shorter one
+// loads whole.
 constexpr int kMinRangeRows = 400;
 // Rows loaded before where a run is expected to start, at least: its true start lies
 // within the last page of the run before it.
@@ -99,7 +100,10 @@ int RangeRows(int rowCount)
     const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_RANGE_ROWS", &ok);
     if (ok && asked > 0)
         return asked;
-    return rowCount < 2 * kMinRangeRows ? rowCount : std::min(kRangeRows, (rowCount + 1) / 2);
+    if (rowCount < 2 * kMinRangeRows)
+        return rowCount;
+    const int pairs = (rowCount + 2 * kRangeRows - 1) / (2 * kRangeRows);
+    return (rowCount + 2 * pairs - 1) / (2 * pairs);
 }
 
 int PiecePages()
@@ -946,6 +950,11 @@ private:
         const int expected = run.start >= 0 ? run.start : runs_.back().loadEnd;
         run.loadStart = run.start >= 0 ? run.start : std::max(runs_.back().loadStart + 1, expected - Overlap());
         run.loadEnd = std::min(RowCount(), expected + rangeRows_);
+        // Each run leaves its last page to the next, so the runs fall a little short of
+        // their length; the last of them takes a short remainder along rather than leave
+        // it to a run of its own, which would print alone and hold up the bands.
+        if (RowCount() - run.loadEnd < rangeRows_ / 4)
+            run.loadEnd = RowCount();
         runs_.push_back(run);
         lane.run = runs_.size() - 1;
         lane.runId = run.id;
