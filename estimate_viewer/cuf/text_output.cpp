@@ -25,6 +25,86 @@ void AppendEscapedHtml(QString& out, QStringView text)
     out.append(text.mid(start));
 }
 
+namespace {
+
+// UTF-16 to UTF-8, each ASCII character first offered to `special`, which
+// appends its own form and returns true, or returns false for the character
+// itself.
+template <typename Special>
+void EncodeUtf8(std::string& out, QStringView text, Special special)
+{
+    // Bytes gather in a small buffer of our own: appending them one by one
+    // to the string costs more than the encoding itself.
+    char buf[512];
+    std::size_t n = 0;
+    constexpr std::size_t kRoom = sizeof buf - 8;  // the longest form a character takes
+    const char16_t* p = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (n > kRoom) {
+            out.append(buf, n);
+            n = 0;
+        }
+        const char32_t c = p[i];
+        if (c < 0x80) {
+            if (const std::string_view form = special(char(c)); !form.empty()) {
+                form.copy(buf + n, form.size());
+                n += form.size();
+            } else {
+                buf[n++] = char(c);
+            }
+            continue;
+        }
+        char32_t code = c;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool paired = c < 0xDC00 && i + 1 < size && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF;
+            code = paired ? 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[++i]) - 0xDC00) : 0xFFFD;
+        }
+        if (code < 0x800) {
+            buf[n++] = char(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            buf[n++] = char(0xE0 | (code >> 12));
+            buf[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            buf[n++] = char(0xF0 | (code >> 18));
+            buf[n++] = char(0x80 | ((code >> 12) & 0x3F));
+            buf[n++] = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        buf[n++] = char(0x80 | (code & 0x3F));
+    }
+    out.append(buf, n);
+}
+
+}  // namespace
+
+void AppendEscapedHtml(std::string& out, QStringView text)
+{
+    EncodeUtf8(out, text, [](char c) -> std::string_view {
+        switch (c) {
+        case '&':
+            return "&amp;";
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        default:
+            return {};
+        }
+    });
+}
+
+void AppendUtf8(std::string& out, QStringView text)
+{
+    EncodeUtf8(out, text, [](char) { return std::string_view(); });
+}
+
+void AppendTableField(std::string& row, QStringView text)
+{
+    EncodeUtf8(row, text, [](char c) {
+        return c == '\t' || c == '\r' || c == '\n' ? std::string_view(" ") : std::string_view();
+    });
+}
+
 QString TableField(QStringView text)
 {
     QString field;
@@ -103,6 +183,15 @@ void TextFile::WriteLine(QStringView line)
     *end++ = '\r';
     *end++ = '\n';
     buffer_.resize(end - buffer_.constData());
+    FlushIfFull();
+}
+
+void TextFile::WriteUtf8Line(std::string_view line)
+{
+    if (!file_.isOpen())
+        Fail("is niet geopend");
+    buffer_.append(line.data(), qsizetype(line.size()));
+    buffer_.append(kLineEnd, 2);
     FlushIfFull();
 }
 

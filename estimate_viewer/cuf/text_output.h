@@ -10,6 +10,8 @@
 #include <QStringView>
 
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace ramiqo {
 
@@ -28,12 +30,18 @@ public:
 // attribute value.
 QString EscapeHtml(QStringView text);
 void AppendEscapedHtml(QString& out, QStringView text);
+// The same, encoded as UTF-8: large documents are put together as bytes, the
+// form they are written in. A lone surrogate becomes U+FFFD.
+void AppendEscapedHtml(std::string& out, QStringView text);
+// `text` as UTF-8, unchanged otherwise.
+void AppendUtf8(std::string& out, QStringView text);
 
 // A field of a tab-separated row: each TAB, CR or LF inside it becomes one
 // space, so a text from the file can neither split the row nor shift its
 // columns.
 QString TableField(QStringView text);
 void AppendTableField(QString& row, QStringView text);
+void AppendTableField(std::string& row, QStringView text);
 
 // One working file, written from the start. Kept open while a document is
 // written so that a pass of many rows does not reopen it per row; the bytes
@@ -51,6 +59,8 @@ public:
     void WriteLine(QStringView line);
     void WriteLine(const char* line);
     void WriteLine(QLatin1StringView line);
+    // Writes bytes that are UTF-8 already, followed by CR LF.
+    void WriteUtf8Line(std::string_view line);
     void WriteRaw(const QByteArray& bytes);
     void Close();
     // Closes without reporting errors; for clean-up after a failed pass.

@@ -126,8 +126,8 @@ QString ShortNumber(long double value, const RegionalSettings& rs)
 
 // How the document writes one cell of an item row.
 struct CellForm {
-    const char* opening;        // the cell's start, up to its text
-    const char* empty = " ";    // the text of a cell without any
+    std::string_view opening;       // the cell's start, up to its text
+    std::string_view empty = " ";   // the text of a cell without any
     bool spaceAfterFormula = false;
 };
 
@@ -255,8 +255,10 @@ QString QuantityShown(QStringView exact)
     return text;
 }
 
-// A title total as the pass has it (regional grouped form), for a document
-// that shows values (`pdf`) or for a spreadsheet-bound table.
+// A title total as the pass has it (regional grouped form, "1.234,50"), for a
+// document that shows values (`pdf`) or for a spreadsheet-bound table. For the
+// table the grouping goes first: replacing its points as NumberShown does
+// would give "1,234,50", which no spreadsheet reads as a number.
 QString RegionalTotalShown(QStringView total, const RegionalSettings& rs, bool pdf)
 {
     if (pdf)
@@ -269,6 +271,37 @@ QString RegionalTotalShown(QStringView total, const RegionalSettings& rs, bool p
     return NumberShown(plain, rs, false);
 }
 
+enum class Flattened { ForHtml, ForTable };
+
+// The comma-decimal form of a plain number text (the formula document's and
+// the table's), written straight into `out` without a text of its own: most
+// cells of a large estimate are such numbers. False, with `out` unchanged,
+// for a text that needs the general path (not ASCII, or a character that the
+// document escapes or the table flattens).
+bool AppendCommaDecimal(std::string& out, QStringView text, Flattened target)
+{
+    const bool zero = text.size() == 4 && text[0] == u'0' && (text[1] == u'.' || text[1] == u',') &&
+                      text[2] == u'0' && text[3] == u'0';
+    if (text.isEmpty() || zero) {
+        out += ' ';
+        return true;
+    }
+    char buf[64];
+    if (text.size() > qsizetype(sizeof buf))
+        return false;
+    std::size_t n = 0;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool special = target == Flattened::ForHtml ? c == u'&' || c == u'<' || c == u'>'
+                                                          : c == u'\t' || c == u'\r' || c == u'\n';
+        if (c >= 0x80 || special)
+            return false;
+        buf[n++] = c == u'.' ? ',' : char(c);
+    }
+    out.append(buf, n);
+    return true;
+}
+
 }  // namespace
 
 QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& rs, bool DoPdf)
@@ -278,7 +311,8 @@ QString SpreadsheetTitleTotal(const ItemRecord& title, const RegionalSettings& r
 
 ProjectWriters::ProjectWriters(PublicationOptions options) : options_(std::move(options)) {}
 
-const QString& ProjectWriters::Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf)
+ProjectWriters::NumberMemo& ProjectWriters::Memo(QStringView text, NumberForm form, const RegionalSettings& rs,
+                                                 bool pdf)
 {
     // Estimates repeat their rates and prices, and the table and the document
     // show every value of a row in turn: remember recent conversions.
@@ -298,9 +332,33 @@ const QString& ProjectWriters::Shown(QStringView text, NumberForm form, const Re
             memo.result = RegionalTotalShown(text, rs, pdf);
             break;
         }
+        memo.html.clear();
+        memo.field.clear();
         memo.filled = true;
     }
-    return memo.result;
+    return memo;
+}
+
+void ProjectWriters::AppendShownHtml(std::string& out, QStringView text, NumberForm form, const RegionalSettings& rs,
+                                     bool pdf)
+{
+    if (form == NumberForm::Plain && !pdf && AppendCommaDecimal(out, text, Flattened::ForHtml))
+        return;
+    NumberMemo& memo = Memo(text, form, rs, pdf);
+    if (memo.html.empty())  // a shown form is never empty: at least " "
+        AppendEscapedHtml(memo.html, memo.result);
+    out += memo.html;
+}
+
+void ProjectWriters::AppendShownField(std::string& out, QStringView text, NumberForm form, const RegionalSettings& rs,
+                                      bool pdf)
+{
+    if (form == NumberForm::Plain && !pdf && AppendCommaDecimal(out, text, Flattened::ForTable))
+        return;
+    NumberMemo& memo = Memo(text, form, rs, pdf);
+    if (memo.field.empty())
+        AppendTableField(memo.field, memo.result);
+    out += memo.field;
 }
 
 void ProjectWriters::WriteHeader(const EstimateSession& session)
@@ -331,6 +389,16 @@ void ProjectWriters::WriteTableLine(const QString& line)
         csv_.WriteLine(line);
     if (tableText_) {
         *tableText_ += line;
+        *tableText_ += QLatin1StringView("\r\n");
+    }
+}
+
+void ProjectWriters::WriteTableLine(std::string_view line)
+{
+    if (options_.writeFiles)
+        csv_.WriteUtf8Line(line);
+    if (tableText_) {
+        *tableText_ += QString::fromUtf8(line.data(), qsizetype(line.size()));
         *tableText_ += QLatin1StringView("\r\n");
     }
 }
@@ -526,12 +594,11 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const ItemReco
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const std::size_t fields = std::min(cells.size(), row.kind == PublicationRowKind::Title ? kTableTitleFields
                                                                                                : kTableLineFields);
-    QString& line = tableLine_;
-    line.resize(0);
-    line.reserve(1024);
+    std::string& line = tableLine_;
+    line.clear();
     for (std::size_t col = 0; col < fields; ++col) {
         if (col > 0)
-            line += QLatin1Char('\t');
+            line += '\t';
         const PublicationTable::Cell& cell = cells[col];
         switch (cell.kind) {
         case CellKind::Empty:
@@ -542,7 +609,7 @@ void ProjectWriters::WriteCsvLine(const EstimateSession& session, const ItemReco
         case CellKind::Number:
         case CellKind::Formula:
             if (cell.shown != PublicationTable::kNoText)
-                AppendTableField(line, Shown(table_.Text(cell.shown), cell.form, rs, pdf));
+                AppendShownField(line, table_.Text(cell.shown), cell.form, rs, pdf);
             break;
         }
     }
@@ -659,30 +726,29 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRec
     const auto cells = table_.Cells(table_.RowCount() - 1);
     const bool title = row.kind == PublicationRowKind::Title;
     const RegionalSettings& rs = session.Settings();
-    QString& out = row_;
-    out.resize(0);
-    out.reserve(4096);  // one allocation for the pass, not a few per row
-    out += L("<tr>");
+    std::string& out = row_;
+    out.clear();
+    out += "<tr>";
 
     if (options_.DovUser) {
         // Code, description and the title's comment.
         const CellForm& textForm = title ? kTitleFormulaForms[0] : kLineFormulaForms[0];
         for (int col : {kCode, kDescription}) {
-            out += L(textForm.opening);
+            out += textForm.opening;
             AppendEscapedHtml(out, table_.Text(cells[std::size_t(col)].value));
-            out += L("</span></td>");
+            out += "</span></td>";
         }
         if (title) {
-            out += L(kComment);
+            out += kComment;
             QString comment = EscapeHtml(table_.Text(row.comment));
             comment.replace(QLatin1StringView("\n\r"), QLatin1StringView("<BR>"));
-            out += comment;
+            AppendUtf8(out, comment);
         } else {
-            out += L(kStijl3Top);
-            out += u' ';
+            out += kStijl3Top;
+            out += ' ';
         }
-        out += L("</span></td></tr>");
-        html_.WriteLine(out);
+        out += "</span></td></tr>";
+        html_.WriteUtf8Line(out);
         return;
     }
 
@@ -694,43 +760,43 @@ void ProjectWriters::WriteHtmlLine(const EstimateSession& session, const ItemRec
     for (std::size_t col = 0; col < width; ++col) {
         const CellForm& form = forms[col];
         const PublicationTable::Cell& cell = cells[col];
-        out += L(form.opening);
+        out += form.opening;
         switch (cell.kind) {
         case CellKind::Empty:
-            out += L(form.empty);
+            out += form.empty;
             break;
         case CellKind::Text: {
             const QStringView text = table_.Text(cell.value);
             if (text.isEmpty())
-                out += L(form.empty);
+                out += form.empty;
             else
                 AppendEscapedHtml(out, text);
             break;
         }
         case CellKind::Number:
             if (values)
-                AppendEscapedHtml(out, Shown(table_.Text(cell.shown), cell.form, rs, true));
+                AppendShownHtml(out, table_.Text(cell.shown), cell.form, rs, true);
             else
-                AppendEscapedHtml(out, Shown(table_.Text(cell.value), NumberForm::Plain, rs, false));
+                AppendShownHtml(out, table_.Text(cell.value), NumberForm::Plain, rs, false);
             break;
         case CellKind::Formula:
             if (values) {
                 if (cell.shown == PublicationTable::kNoText)
-                    out += L(form.empty);
+                    out += form.empty;
                 else
-                    AppendEscapedHtml(out, Shown(table_.Text(cell.shown), cell.form, rs, true));
+                    AppendShownHtml(out, table_.Text(cell.shown), cell.form, rs, true);
             } else {
-                out += u'=';
+                out += '=';
                 table_.AppendFormulaText(out, row, cell.value, FormulaNotation::Dutch);
                 if (form.spaceAfterFormula)
-                    out += u' ';
+                    out += ' ';
             }
             break;
         }
-        out += L("</span></td>");
+        out += "</span></td>";
     }
-    out += L("</tr>");
-    html_.WriteLine(out);
+    out += "</tr>";
+    html_.WriteUtf8Line(out);
 }
 
 ProjectWriters::Range ProjectWriters::TitleRange(int row) const

@@ -110,7 +110,17 @@ private:
     void AddTitleRow(const EstimateSession& session, const ItemRecord& data, int row);
     void AddLineRow(const EstimateSession& session, const ItemRecord& data, int row);
     void WriteTableLine(const QString& line);
-    const QString& Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
+    void WriteTableLine(std::string_view line);
+    struct NumberMemo;
+    NumberMemo& Memo(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
+    // The shown form of a number text, UTF-8, escaped for the document or
+    // flattened for the table.
+    void AppendShownHtml(std::string& out, QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
+    void AppendShownField(std::string& out, QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf);
+    const QString& Shown(QStringView text, NumberForm form, const RegionalSettings& rs, bool pdf)
+    {
+        return Memo(text, form, rs, pdf).result;
+    }
 
     PublicationOptions options_;
     TextFile html_;
@@ -119,8 +129,8 @@ private:
     PublicationTable table_;
     std::shared_ptr<const Formulas> formulas_;
     std::vector<Range> written_;  // by row, formula mode
-    QString row_;                 // reused for every row
-    QString tableLine_;           // reused for every line of the table
+    std::string row_;        // reused for every row, UTF-8 as written
+    std::string tableLine_;  // reused for every line of the table
     QString* tableText_ = nullptr;
     struct NumberMemo {
         bool filled = false;
@@ -128,6 +138,8 @@ private:
         bool pdf = false;
         QString source;
         QString result;
+        std::string html;   // `result` escaped for the document, UTF-8; empty: not yet made
+        std::string field;  // `result` as a table field, UTF-8; empty: not yet made
     };
     std::array<NumberMemo, 64> numbers_;
 };

@@ -328,17 +328,6 @@ void PublicationTable::SetComment(QStringView comment)
         rows_.back().comment = AddString(comment);
 }
 
-PublicationTable::Cell PublicationTable::RowCells::operator[](std::size_t i) const
-{
-    const LayoutCell& c = layout_[i];
-    Cell cell;
-    cell.kind = c.kind;
-    cell.form = c.form;
-    cell.value = c.kind == CellKind::Formula ? c.formula : c.valueSlot == kNoSlot ? kNoText : values_[c.valueSlot];
-    cell.shown = c.shownSlot == kNoSlot ? kNoText : values_[c.shownSlot];
-    return cell;
-}
-
 PublicationTable::RowCells PublicationTable::Cells(std::size_t i) const
 {
     RowCells cells;

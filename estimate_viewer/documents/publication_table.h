@@ -113,7 +113,18 @@ public:
     class RowCells {
     public:
         std::size_t size() const { return count_; }
-        Cell operator[](std::size_t i) const;
+        Cell operator[](std::size_t i) const
+        {
+            const LayoutCell& c = layout_[i];
+            Cell cell;
+            cell.kind = c.kind;
+            cell.form = c.form;
+            cell.value = c.kind == CellKind::Formula ? c.formula
+                         : c.valueSlot == kNoSlot     ? kNoText
+                                                      : values_[c.valueSlot];
+            cell.shown = c.shownSlot == kNoSlot ? kNoText : values_[c.shownSlot];
+            return cell;
+        }
 
     private:
         friend class PublicationTable;

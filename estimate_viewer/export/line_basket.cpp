@@ -2,6 +2,7 @@
 
 #include "estimate_viewer/cuf/converters.h"
 #include "estimate_viewer/cuf/text_output.h"
+#include "estimate_viewer/documents/project_document.h"
 
 #include <QFile>
 #include <QStringList>
@@ -21,19 +22,6 @@ QString Join(const QStringList& cells)
         AppendTableField(row, cells[i]);
     }
     return row;
-}
-
-// The total of a title arrives in the grouped regional form ("1.234,50").
-// Replacing its points as NumberShown does would give "1,234,50", which no
-// spreadsheet reads as a number; the grouping goes first.
-QString TitleTotalCell(const ItemRecord& title, const RegionalSettings& rs)
-{
-    QString plain = title.TITEL_TOTAAL_KOSTEN;
-    if (!rs.thousandsSeparator.isEmpty() && rs.thousandsSeparator != rs.decimalSeparator)
-        plain.remove(rs.thousandsSeparator);
-    if (!rs.decimalSeparator.isEmpty())
-        plain.replace(rs.decimalSeparator, QStringLiteral(","));
-    return NumberShown(plain, rs, false);
 }
 
 }  // namespace
@@ -77,7 +65,7 @@ QString BundlingTitleRow(const ItemRecord& t, const RegionalSettings& rs)
                  t.TITEL_EENHEID, none, none, n(t.TITEL_UREN), n(t.TITEL_LOONKOSTEN), none,
                  n(t.TITEL_MATERIAALKOSTEN), none, n(t.TITEL_MATERIEELKOSTEN), none,
                  n(t.TITEL_ONDERAANNEMING), none, none, none, n(t.TITEL_OVERIGE_KOSTEN),
-                 TitleTotalCell(t, rs)});
+                 SpreadsheetTitleTotal(t, rs, false)});
 }
 
 QString BundlingLineRow(const ItemRecord& r, const RegionalSettings& rs)

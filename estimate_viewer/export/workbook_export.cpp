@@ -21,8 +21,10 @@ constexpr int kFirstHiddenColumn = 19;  // T
 constexpr int kLastHiddenColumn = 25;   // Z
 constexpr int kHourNormColumn = 4;      // E
 constexpr std::size_t kMaxCellChars = 32767;
-// Rows per compressed piece of the sheet: a few megabytes of XML each.
-constexpr std::size_t kRowsPerPiece = 2048;
+// Rows per compressed piece of the sheet: about a megabyte and a half of XML
+// each. Every thread holds its piece and the piece compressed, so larger
+// pieces raise the export's peak memory for no gain in speed.
+constexpr std::size_t kRowsPerPiece = 512;
 
 enum class NumberStyle { None, Text, TwoDecimals, FiveDecimals };
 
