@@ -57,13 +57,15 @@ int main(int argc, char** argv)
     const QString file = WriteEstimate(dir.filePath("groot.xml"));
     const qint64 generateMs = clock.elapsed();
 
-    ramiqo::TStartEnvironment env;
-    env.ProgramFolder = dir.path();
-    env.TempFolder = dir.path() + "/";
-    env.IniFile = dir.filePath("Ramiqo.ini");
-    ramiqo::TMainForm window(env);
+    ramiqo::StartEnvironment env;
+    env.programFolder = dir.path();
+    env.tempFolder = dir.path() + "/";
+    env.settingsFile = dir.filePath("Ramiqo.ini");
+    ramiqo::MainWindow window(env);
     window.show();
     QCoreApplication::processEvents();
+    auto* lineTree = window.findChild<QTreeView*>("lineTree");
+    auto* chapterTree = window.findChild<QTreeView*>("chapterTree");
 
     common::DialogRecorder dialogs;
     constexpr int kRuns = 3;
@@ -71,25 +73,29 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         dialogs.fileAnswers.push_back(file);
         clock.restart();
-        window.SelectXML();
+        window.ChooseAndOpenFile();
         QCoreApplication::processEvents();
-        window.TreeView1->repaint();
-        window.TreeView2->repaint();
+        lineTree->repaint();
+        chapterTree->repaint();
         const qint64 ms = clock.elapsed();
         std::printf("run %d: file chosen to both trees shown: %lld ms\n", run + 1, static_cast<long long>(ms));
         if (best < 0 || ms < best) best = ms;
     }
-    // Where the time goes: the core's pass alone, then the view's expansion.
+    // Where the time goes: the core's pass alone (a session of its own, as the
+    // window keeps its session to itself), then the view's expansion.
     clock.restart();
-    window.Session.RunPass(false);
+    ramiqo::EstimateSession session;
+    session.SetCurrentFile(file);
+    session.RunPass(false);
     const qint64 passMs = clock.elapsed();
+    lineTree->collapseAll();  // shown expanded after the load
     clock.restart();
-    window.TreeView1->expandAll();
+    lineTree->expandAll();
     const qint64 expandMs = clock.elapsed();
     std::printf("display pass without window: %lld ms; expanding the line tree: %lld ms\n",
                 static_cast<long long>(passMs), static_cast<long long>(expandMs));
 
-    const size_t nodes = window.Session.LineTree().NodeCount();
+    const size_t nodes = window.Session().LineTree().NodeCount();
     std::printf("estimate: %d lines, %zu line-tree nodes, written in %lld ms\n",
                 kChapters * kParagraphs * kLinesPerParagraph, nodes, static_cast<long long>(generateMs));
     std::printf("best of %d: %lld ms (target under 1000 ms)\n", kRuns, static_cast<long long>(best));

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)common::SettingsGuardMatches(lines, 1366);
     (void)common::ParseSettingsText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     for (int width : {1366, 1920}) {
-        (void)ramiqo::LoadIni(path, width);
+        (void)ramiqo::LoadRamiqoIni(path, width);
         (void)tesloka::ReadTeslokaSettings(path, width);
     }
     return 0;

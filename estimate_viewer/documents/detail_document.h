@@ -38,8 +38,8 @@ struct DetailDocument {
     };
     Outcome outcome = Outcome::Nothing;
     QByteArray bytes;
-    bool collectLineEnabled = false;  // Button3 "Verzamel regel"
-    bool copyPartEnabled = false;     // Button6 "Kopiëren bouwdeel"
+    bool collectLineEnabled = false;  // "Verzamel regel"
+    bool copyPartEnabled = false;     // "Kopiëren bouwdeel"
     bool linesCollected = false;      // CollectPartLines ran: `partLines` replaces the lines the window kept
     PartLines partLines;
 };

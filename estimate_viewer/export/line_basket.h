@@ -46,16 +46,16 @@ public:
     LineBasket(QString filePath, RegionalSettings settings);
 
     const QString& FilePath() const { return filePath_; }
-    // _BasketCounter: lines collected since the basket file was created.
+    // The lines collected since the basket file was created ("Verzamel regel" shows the count).
     int Counter() const { return counter_; }
     bool FileExists() const;
 
-    // Write2Csv with DoBouwdeel false: appends the record's line row, creating
+    // "Verzamel regel": appends the record's line row, creating
     // the file (with the line header when `headerWanted`) when there is none.
     // Returns false, writing nothing, when there is no record.
     bool CollectLine(PBoomTreeNodeData record, bool headerWanted);
 
-    // Write2Csv with DoBouwdeel true, up to the copy: the file anew with the
+    // "Kopiëren bouwdeel", up to the copy: the file anew with the
     // building part's title row and its line rows. Earlier rows are dropped.
     bool WriteBuildingPart(PBoomTreeNodeData title, std::span<const ItemRecord> lines,
                            bool headerWanted);

@@ -11,7 +11,7 @@
 
 namespace ramiqo {
 
-// Elementinfostring: the warning shown when an element estimate is refused.
+// The warning shown when an element estimate is refused.
 inline constexpr char kElementinfostring[] =
     "Het gekozen CUF bevat een elementen begroting.\r\n\r\nHet doorrekenen van de hoeveelheden is niet "
     "voorzien.\r\nDe functie wordt afgebroken.\r\n\r\nDe export naar Excel toont wel de correcte hoeveelheden.";

@@ -18,7 +18,7 @@ QString HelperProcessPath()
 
 }  // namespace
 
-TBrowserLoader::TBrowserLoader(const QString& cacheFolder, QObject* parent) : QObject(parent)
+BrowserLoader::BrowserLoader(const QString& cacheFolder, QObject* parent) : QObject(parent)
 {
     const QFileInfo helper(HelperProcessPath());
     if (!helper.isFile() || !helper.isExecutable()) {
@@ -40,14 +40,14 @@ TBrowserLoader::TBrowserLoader(const QString& cacheFolder, QObject* parent) : QO
     profile_->settings()->setDefaultTextEncoding(QStringLiteral("utf-8"));
 }
 
-TBrowserLoader::~TBrowserLoader() = default;
+BrowserLoader::~BrowserLoader() = default;
 
-TPanelPage::TPanelPage(QWebEngineProfile* profile, Rule staysInside, Opener openOutside, QObject* parent)
+PanelPage::PanelPage(QWebEngineProfile* profile, Rule staysInside, Opener openOutside, QObject* parent)
     : QWebEnginePage(profile, parent), staysInside_(std::move(staysInside)), openOutside_(std::move(openOutside))
 {
 }
 
-bool TPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+bool PanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
 {
     // Frames inside a page (adverts, embedded players) are the page's own business.
     if (!isMainFrame) return true;

@@ -16,11 +16,11 @@ namespace ramiqo {
 // Sets up the browser engine's profile before any window exists. The engine
 // itself comes up with the first page; what can be checked beforehand is the
 // helper process and the profile folder.
-class TBrowserLoader : public QObject {
+class BrowserLoader : public QObject {
     Q_OBJECT
 public:
-    explicit TBrowserLoader(const QString& cacheFolder, QObject* parent = nullptr);
-    ~TBrowserLoader() override;
+    explicit BrowserLoader(const QString& cacheFolder, QObject* parent = nullptr);
+    ~BrowserLoader() override;
 
     bool InitializationError() const { return !errorMessage_.isEmpty(); }
     QString ErrorMessage() const { return errorMessage_; }
@@ -35,13 +35,13 @@ private:
 // A page that applies a link rule to every navigation of its main frame: an
 // address the rule sends outside is handed to openOutside and the page keeps
 // what it shows.
-class TPanelPage : public QWebEnginePage {
+class PanelPage : public QWebEnginePage {
     Q_OBJECT
 public:
     using Rule = std::function<bool(const QString& address)>;
     using Opener = std::function<void(const QUrl&)>;
 
-    TPanelPage(QWebEngineProfile* profile, Rule staysInside, Opener openOutside, QObject* parent = nullptr);
+    PanelPage(QWebEngineProfile* profile, Rule staysInside, Opener openOutside, QObject* parent = nullptr);
 
     // Public so the decision can be checked without a network.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -56,41 +56,41 @@ bool IsExistingFile(const QString& path)
 
 }  // namespace
 
-QString GetKeyValue(QString Key, QString Text)
+QString GetKeyValue(QString key, QString text)
 {
-    if (!Key.startsWith(u'/') && !Key.endsWith(u'=') && !Key.endsWith(u'"')) Key += u'=';
-    if (Find(Key, Text) == 0) return {};
+    if (!key.startsWith(u'/') && !key.endsWith(u'=') && !key.endsWith(u'"')) key += u'=';
+    if (Find(key, text) == 0) return {};
 
-    TrimLeadingSpaces(Text);
-    if (Text.startsWith(u'<')) Text.remove(0, 1);
-    TrimLeadingSpaces(Text);
+    TrimLeadingSpaces(text);
+    if (text.startsWith(u'<')) text.remove(0, 1);
+    TrimLeadingSpaces(text);
 
-    const qsizetype a = Find(Key, Text);
-    qsizetype b = Text.indexOf(u'=', a > 0 ? a - 1 : 0) + 1;
+    const qsizetype a = Find(key, text);
+    qsizetype b = text.indexOf(u'=', a > 0 ? a - 1 : 0) + 1;
     // A Windows caller ends an unquoted value with a "/" switch; here "/" is the
     // path separator, so only a "/" that starts a new word ends the value.
     QString delimiter = QStringLiteral(" /");
-    if (b > 0 && b < Text.size() && Text[b] == u'"') {
+    if (b > 0 && b < text.size() && text[b] == u'"') {
         ++b;
         delimiter = QStringLiteral("\"");
     }
-    if (b > 0 && b < Text.size() && Text[b] == u'\'') {
+    if (b > 0 && b < text.size() && text[b] == u'\'') {
         ++b;
         delimiter = QStringLiteral("'");
     }
-    if (Key.endsWith(u'>')) {
+    if (key.endsWith(u'>')) {
         delimiter = QStringLiteral("<");
-        b = Text.indexOf(u'>') + 1;
+        b = text.indexOf(u'>') + 1;
     }
     if (b == 0) return {};
 
-    Text.remove(0, b);
-    TrimLeadingSpaces(Text);
-    const qsizetype cut = Text.indexOf(delimiter);
-    if (cut >= 0) Text.truncate(cut);
+    text.remove(0, b);
+    TrimLeadingSpaces(text);
+    const qsizetype cut = text.indexOf(delimiter);
+    if (cut >= 0) text.truncate(cut);
 
-    for (QChar c : {u' ', u'"', u' ', u'<', u' ', u'>', u' '}) Strip(Text, c);
-    return Text;
+    for (QChar c : {u' ', u'"', u' ', u'<', u' ', u'>', u' '}) Strip(text, c);
+    return text;
 }
 
 QString PlainFileParameter(const QString& parameter)
@@ -99,25 +99,25 @@ QString PlainFileParameter(const QString& parameter)
     return IsExistingFile(path) ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
-TCommandLine ReadCommandLine(const QStringList& parameters)
+CommandLine ReadCommandLine(const QStringList& parameters)
 {
-    TCommandLine result;
+    CommandLine result;
     for (const QString& given : parameters) {
         QString parameter = given;
         parameter.replace(u'^', u' ');
         const QString cuf = GetKeyValue(QStringLiteral("CUFFILE"), parameter);
         if (IsExistingFile(cuf)) {
-            result.ExternUser = true;
-            result.StartFile = QFileInfo(cuf).absoluteFilePath();
+            result.externalCaller = true;
+            result.startFile = QFileInfo(cuf).absoluteFilePath();
         } else if (const QString plain = PlainFileParameter(given); !plain.isEmpty()) {
             // The desktop and file managers hand the file as it is, without a key.
-            result.ExternUser = true;
-            result.StartFile = plain;
+            result.externalCaller = true;
+            result.startFile = plain;
         }
         const QString osf = GetKeyValue(QStringLiteral("OSFCUFFILE"), parameter);
         if (IsExistingFile(osf)) {
-            result.ExternUser = true;
-            result.DovUser = true;
+            result.externalCaller = true;
+            result.commentLayout = true;
         }
     }
     return result;

@@ -7,14 +7,14 @@
 
 namespace ramiqo {
 
-// The value of Key inside Text, empty when the key does not occur. Keys are
+// The value of `key` inside `text`, empty when the key does not occur. Keys are
 // matched ignoring the case of a-z and of a few accented letters.
-QString GetKeyValue(QString Key, QString Text);
+QString GetKeyValue(QString key, QString text);
 
-struct TCommandLine {
-    bool ExternUser = false;  // started by another program with an existing file
-    bool DovUser = false;     // ... through the OSFCUFFILE key
-    QString StartFile;        // absolute path, empty when no parameter named a file
+struct CommandLine {
+    bool externalCaller = false;  // started by another program with an existing file
+    bool commentLayout = false;   // ... through the OSFCUFFILE key: the project document in its comment layout
+    QString startFile;        // absolute path, empty when no parameter named a file
 };
 
 // A parameter that is itself the path (or file:// address) of an existing
@@ -24,6 +24,6 @@ QString PlainFileParameter(const QString& parameter);
 // Examines every parameter (without the program name) in order; the last one
 // naming an existing file wins, whether through CUFFILE= or as a plain path.
 // Parameters naming no file are ignored.
-TCommandLine ReadCommandLine(const QStringList& parameters);
+CommandLine ReadCommandLine(const QStringList& parameters);
 
 }  // namespace ramiqo

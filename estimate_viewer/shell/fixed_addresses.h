@@ -6,20 +6,20 @@
 
 namespace ramiqo {
 
-struct TFixedAddresses {
-    QString BaseUrl;     // scheme and host, no trailing "/"
-    QString InfoUrl;     // information page of the browser panel
-    QString StartPage;   // the information panel's own start page
-    QString _BannerUrl;  // banner panel
-    QString UpdateUrl;   // update control file
-    QString SiteRootQuery;  // BaseUrl + "/?": links that always leave the panels
-    QString PartnerStandalonePage;  // the two partner pages the banner may show
-    QString PartnerPage;
-    QString CreditText;  // left part of the third status-bar panel
+struct FixedAddresses {
+    QString baseUrl;     // scheme and host, no trailing "/"
+    QString infoUrl;     // information page of the browser panel
+    QString startPage;   // the information panel's own start page
+    QString bannerUrl;   // banner panel
+    QString updateUrl;   // update control file
+    QString siteRootQuery;  // baseUrl + "/?": links that always leave the panels
+    QString partnerStandalonePage;  // the two partner pages the banner may show
+    QString partnerPage;
+    QString creditText;  // left part of the third status-bar panel
 };
 
-// ExternUser swaps the information page for the one meant for callers that
-// started the viewer with a file.
-TFixedAddresses LoadUrl(bool ExternUser);
+// A viewer started by another program with a file gets the information page
+// meant for such callers.
+FixedAddresses VendorAddresses(bool externalCaller);
 
 }  // namespace ramiqo

@@ -12,26 +12,26 @@ bool Contains(const QString& address, const QString& part)
 
 }  // namespace
 
-TLinkContext MakeLinkContext(const TFixedAddresses& a, const QString& infoFile)
+LinkContext MakeLinkContext(const FixedAddresses& a, const QString& infoFile)
 {
-    return {a.InfoUrl, infoFile, a.BaseUrl, a._BannerUrl, a.SiteRootQuery,
-            a.PartnerStandalonePage, a.PartnerPage};
+    return {a.infoUrl, infoFile, a.baseUrl, a.bannerUrl, a.siteRootQuery,
+            a.partnerStandalonePage, a.partnerPage};
 }
 
-bool StaysInInfoPanel(const QString& address, const TLinkContext& c)
+bool StaysInInfoPanel(const QString& address, const LinkContext& c)
 {
     // The site's start page with a query is a campaign link: always the user's own browser.
-    if (Contains(address, c.SiteRootQuery)) return false;
-    return address == c.InfoUrl || address == c.detailFile || Contains(address, QStringLiteral("CufInfo"))
-        || Contains(address, c.BaseUrl) || Contains(address, QStringLiteral("releasenotes"));
+    if (Contains(address, c.siteRootQuery)) return false;
+    return address == c.infoUrl || address == c.detailFile || Contains(address, QStringLiteral("CufInfo"))
+        || Contains(address, c.baseUrl) || Contains(address, QStringLiteral("releasenotes"));
 }
 
-bool StaysInBannerPanel(const QString& address, const TLinkContext& c)
+bool StaysInBannerPanel(const QString& address, const LinkContext& c)
 {
-    if (Contains(address, c.SiteRootQuery)) return false;
-    return address == c.InfoUrl || address == c.detailFile || address == c._BannerUrl
-        || Contains(address, QStringLiteral("CufInfo")) || address == c.PartnerStandalonePage
-        || address == c.PartnerPage;
+    if (Contains(address, c.siteRootQuery)) return false;
+    return address == c.infoUrl || address == c.detailFile || address == c.bannerUrl
+        || Contains(address, QStringLiteral("CufInfo")) || address == c.partnerStandalonePage
+        || address == c.partnerPage;
 }
 
 }  // namespace ramiqo

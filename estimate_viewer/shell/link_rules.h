@@ -6,23 +6,23 @@
 
 namespace ramiqo {
 
-struct TFixedAddresses;
+struct FixedAddresses;
 
-struct TLinkContext {
-    QString InfoUrl;
+struct LinkContext {
+    QString infoUrl;
     QString detailFile;
-    QString BaseUrl;
-    QString _BannerUrl;
-    QString SiteRootQuery;
-    QString PartnerStandalonePage;
-    QString PartnerPage;
+    QString baseUrl;
+    QString bannerUrl;
+    QString siteRootQuery;
+    QString partnerStandalonePage;
+    QString partnerPage;
 };
 
-TLinkContext MakeLinkContext(const TFixedAddresses& addresses, const QString& infoFile);
+LinkContext MakeLinkContext(const FixedAddresses& addresses, const QString& infoFile);
 
 // Information panel: the detail document and the vendor's own pages stay in.
-bool StaysInInfoPanel(const QString& address, const TLinkContext& c);
+bool StaysInInfoPanel(const QString& address, const LinkContext& c);
 // Banner panel: only its own pages stay in; other vendor pages leave.
-bool StaysInBannerPanel(const QString& address, const TLinkContext& c);
+bool StaysInBannerPanel(const QString& address, const LinkContext& c);
 
 }  // namespace ramiqo

@@ -64,198 +64,181 @@ QRect FitInside(QRect window, const QRect& room, const QSize& minimum)
     return window;
 }
 
-TMainForm::TMainForm(TStartEnvironment env, QWidget* parent) : QMainWindow(parent), loader_(env.Loader)
+MainWindow::MainWindow(StartEnvironment env, QWidget* parent) : QMainWindow(parent), loader_(env.browserLoader)
 {
     setWindowTitle(QStringLiteral("Ramiqo"));
     BuildLayout();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::checkMorvel);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(300);
-    connect(Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+    controlFilePollTimer_ = new QTimer(this);
+    controlFilePollTimer_->setObjectName(QStringLiteral("controlFilePollTimer"));
+    controlFilePollTimer_->setInterval(1000);
+    connect(controlFilePollTimer_, &QTimer::timeout, this, &MainWindow::CheckControlFiles);
+    startupLoadTimer_ = new QTimer(this);
+    startupLoadTimer_->setObjectName(QStringLiteral("startupLoadTimer"));
+    startupLoadTimer_->setInterval(1000);
+    connect(startupLoadTimer_, &QTimer::timeout, this, &MainWindow::LoadStartFile);
+    browserRetryTimer_ = new QTimer(this);
+    browserRetryTimer_->setObjectName(QStringLiteral("browserRetryTimer"));
+    browserRetryTimer_->setInterval(300);
+    connect(browserRetryTimer_, &QTimer::timeout, this, &MainWindow::RetryBrowserCreation);
 
-    Initieer(env);
+    Initialise(env);
     ConnectExports();
     BuildShortcuts();
     BuildRecentFiles();
     EnableEstimateFunctions(false);
     setAcceptDrops(true);
-    Navigation = new TNavigation(this);
-    Timer1->start();
+    navigation_ = new Navigation(this);
+    controlFilePollTimer_->start();
 }
 
-TMainForm::~TMainForm() = default;
+MainWindow::~MainWindow() = default;
 
-void TMainForm::Initieer(const TStartEnvironment& env)
+void MainWindow::Initialise(const StartEnvironment& env)
 {
-    ExternUser = DovUser = false;
-    Elementinfostring = QString::fromUtf8(kElementinfostring);
-    Session.SetCurrentFile(QString());
-    Edit1->clear();
-    _BasketCounter = 0;
-    userNumber = QStringLiteral("00");
-    _ResetSearch = true;
-    _MapInst = WithTrailingSeparator(env.ProgramFolder);
+    externalCaller_ = commentLayout_ = false;
+    elementNotice_ = QString::fromUtf8(kElementinfostring);
+    session_.SetCurrentFile(QString());
+    fileEdit_->clear();
+    basketCount_ = 0;
+    searchFromTop_ = true;
+    programFolder_ = WithTrailingSeparator(env.programFolder);
 
-    const TCommandLine commandLine = ReadCommandLine(env.Parameters);
-    ExternUser = commandLine.ExternUser;
-    DovUser = commandLine.DovUser;
-    startFile_ = commandLine.StartFile;
+    const CommandLine commandLine = ReadCommandLine(env.parameters);
+    externalCaller_ = commandLine.externalCaller;
+    commentLayout_ = commandLine.commentLayout;
+    startFile_ = commandLine.startFile;
 
-    const WorkingFiles files = MakeWorkingFiles(env.TempFolder);
-    tempFolder = files.tempFolder;
-    projectTableFile = files.projectTableFile;
-    detailFile = files.detailFile;
-    pdfHeaderFile = files.pdfHeaderFile;
-    pdfFooterFile = files.pdfFooterFile;
-    projectHtmlFile = files.projectHtmlFile;
-    basketFile = files.basketFile;
-    _StopFile = files.StopFile;
-    _SearchFile = files.SearchFile;
+    files_ = MakeWorkingFiles(env.tempFolder);
 
-    _IniFile = env.IniFile;
-    QDir().mkpath(QFileInfo(_IniFile).absolutePath());
+    settingsFile_ = env.settingsFile;
+    QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
 
-    Addresses = LoadUrl(ExternUser);
-    InfoUrl = Addresses.InfoUrl;
-    _BannerUrl = Addresses._BannerUrl;
-    BaseUrl = Addresses.BaseUrl;
-    UpdateUrl = Addresses.UpdateUrl;
-    VendorCredit = Addresses.CreditText;
-    LoadIniIntoWindow();
+    addresses_ = VendorAddresses(externalCaller_);
+    ApplySettingsFile();
 
     SetStatusText(0, QStringLiteral("Selecteer een CUF begroting"));
-    CheckBox2->setChecked(false);
-    CheckBox1->setChecked(false);
-    Button3->setToolTip(QStringLiteral("Plaats geselecteerde regel in verzameling voor export"));
-    Edit2->setToolTip(QStringLiteral("Type één of twee zoekwoorden"));
-    Button4->setToolTip(QStringLiteral("Kopieer verzamelde regel(s) naar klembord"));
+    exportHeaderCheck_->setChecked(false);
+    showAllFieldsCheck_->setChecked(false);
+    collectLineButton_->setToolTip(QStringLiteral("Plaats geselecteerde regel in verzameling voor export"));
+    searchEdit_->setToolTip(QStringLiteral("Type één of twee zoekwoorden"));
+    copyBasketButton_->setToolTip(QStringLiteral("Kopieer verzamelde regel(s) naar klembord"));
 
-    if (ExternUser) Session.SetCurrentFile(startFile_);
-    Edit1->setText(Session.CurrentFile());
-    Panel3->hide();
+    if (externalCaller_) session_.SetCurrentFile(startFile_);
+    fileEdit_->setText(session_.CurrentFile());
+    loadingLabel_->hide();
 
-    NavigateInfo(InfoUrl);
+    ShowInInfoPanel(addresses_.infoUrl);
     CreateBannerBrowser();
 
-    Button3->setEnabled(false);
-    Button6->setEnabled(false);
-    if (QFile::exists(basketFile)) QFile::remove(basketFile);
-    Button4->setEnabled(false);
-    Button8->hide();
-    Button5->hide();
-    Button3->setText(QStringLiteral("Verzamel regel"));
-    ComboBox1->setToolTip(QStringLiteral(
+    collectLineButton_->setEnabled(false);
+    copyBuildingPartButton_->setEnabled(false);
+    if (QFile::exists(files_.basketFile)) QFile::remove(files_.basketFile);
+    copyBasketButton_->setEnabled(false);
+    exportWorkbookButton_->hide();
+    copyProjectButton_->hide();
+    collectLineButton_->setText(QStringLiteral("Verzamel regel"));
+    levelList_->setToolTip(QStringLiteral(
         "In een begroting kunnen niveaus voorkomen (hoofdstukken, paragraven etc).\r\nDe zoekboom wordt met deze "
         "lijst ingesteld voor zichtbaar maken van het gewenste aantal niveaus."));
-    SetStatusText(2, VendorCredit + QStringLiteral("    versie ") + common::GetVersionString());
+    SetStatusText(2, addresses_.creditText + QStringLiteral("    versie ") + common::GetVersionString());
 
-    if (ExternUser && DovUser && !QFileInfo::exists(PdfRendererPath(_MapInst))) Button11->hide();
+    if (externalCaller_ && commentLayout_ && !QFileInfo::exists(PdfRendererPath(programFolder_))) publishPdfButton_->hide();
 
-    if (!IsExistingFile(Session.CurrentFile())) Session.SetCurrentFile(common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst));
+    if (!IsExistingFile(session_.CurrentFile())) session_.SetCurrentFile(common::CompanionFile(QStringLiteral("ZIDErez.xml"), programFolder_));
 }
 
-void TMainForm::LoadIniIntoWindow()
+void MainWindow::ApplySettingsFile()
 {
-    TRamiqoIni ini = LoadIni(_IniFile, DesktopWidth());
+    RamiqoSettings ini = LoadRamiqoIni(settingsFile_, common::DesktopWidth());
     // A window stored on a larger screen (or with another resolution) must
     // still fit, title bar and all, on the screen it comes up on.
-    const QScreen* screen = QGuiApplication::screenAt(QPoint(ini.Left, ini.Top));
+    const QScreen* screen = QGuiApplication::screenAt(QPoint(ini.left, ini.top));
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (screen) {
         // Room for the title bar, which the stored size leaves out.
         const QRect room = screen->availableGeometry().adjusted(0, 0, 0, -kTitleBarAllowance);
-        const QRect placed = FitInside(QRect(ini.Left, ini.Top, ini.Width, ini.Height), room, minimumSize());
-        ini.Left = placed.x();
-        ini.Top = placed.y();
-        ini.Width = placed.width();
-        ini.Height = placed.height();
+        const QRect placed = FitInside(QRect(ini.left, ini.top, ini.width, ini.height), room, minimumSize());
+        ini.left = placed.x();
+        ini.top = placed.y();
+        ini.width = placed.width();
+        ini.height = placed.height();
     }
-    move(ini.Left, ini.Top);
-    resize(ini.Width, ini.Height);
+    move(ini.left, ini.top);
+    resize(ini.width, ini.height);
     // The centre column takes whatever the left column and the two panels leave.
-    const int rest = std::max(ini.Width, kMinimumWidth) - Panel1->width() - Panel7->width() - ini.LeftColumn;
-    Splitter1->setSizes({ini.LeftColumn, std::max(1, rest)});
-    leftColumn_ = ini.LeftColumn;
-    Session.SetCurrentFile(ini.XMLFile);
-    PdfLogo = ini.PdfLogo;
+    const int rest = std::max(ini.width, kMinimumWidth) - infoPanel_->width() - bannerPanel_->width() - ini.leftColumn;
+    treeSplitter_->setSizes({ini.leftColumn, std::max(1, rest)});
+    leftColumn_ = ini.leftColumn;
+    session_.SetCurrentFile(ini.xmlFile);
+    pdfLogo_ = ini.pdfLogo;
 }
 
-int TMainForm::DesktopWidth()
+void MainWindow::SetStatusText(int panel, const QString& text)
 {
-    return common::DesktopWidth();
-}
-
-void TMainForm::SetStatusText(int panel, const QString& text)
-{
-    StatusPanels[panel]->setText(text);
+    statusPanels_[panel]->setText(text);
     // A long text (a file written) is cut off by the narrow panel; the tip shows all of it.
-    StatusPanels[panel]->setToolTip(text);
+    statusPanels_[panel]->setToolTip(text);
 }
 
-QString TMainForm::StatusText(int panel) const
+QString MainWindow::StatusText(int panel) const
 {
-    return StatusPanels[panel]->text();
+    return statusPanels_[panel]->text();
 }
 
-void TMainForm::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        FormShow();
+        OnFirstShow();
     }
 }
 
-void TMainForm::FormShow()
+void MainWindow::OnFirstShow()
 {
-    Timer2->start();
+    startupLoadTimer_->start();
     if (!loader_) return;
     if (loader_->InitializationError())
         common::ShowInformation(this, loader_->ErrorMessage());
     else if (loader_->Initialized())
-        CreateBrowser();
+        CreateInfoBrowser();
     else
-        Timer3->start();
+        browserRetryTimer_->start();
 }
 
-void TMainForm::Timer3Timer()
+void MainWindow::RetryBrowserCreation()
 {
-    Timer3->stop();
+    browserRetryTimer_->stop();
     if (loader_ && loader_->Initialized())
-        CreateBrowser();
+        CreateInfoBrowser();
     else
-        Timer3->start();
+        browserRetryTimer_->start();
 }
 
-void TMainForm::Timer2Timer()
+void MainWindow::LoadStartFile()
 {
-    Timer2->stop();
+    startupLoadTimer_->stop();
     if (OfferUpdate()) {
         close();
         return;
     }
-    if (IsExistingFile(Session.CurrentFile())) {
-        Edit1->setText(Session.CurrentFile());
+    if (IsExistingFile(session_.CurrentFile())) {
+        fileEdit_->setText(session_.CurrentFile());
         LoadDisplayPass();
-        if (IsExistingFile(Session.CurrentFile())) LoadXMLBoom();
+        if (IsExistingFile(session_.CurrentFile())) BuildChapterTree();
         return;
     }
     // Nothing is read: the wait window shown since start-up would otherwise stay.
-    if (WaitForm) WaitForm->hide();
-    if (!Session.CurrentFile().isEmpty()) {
-        const QString text = QStringLiteral("Het geselecteerde bestand ") + Session.CurrentFile()
+    if (waitWindow_) waitWindow_->hide();
+    if (!session_.CurrentFile().isEmpty()) {
+        const QString text = QStringLiteral("Het geselecteerde bestand ") + session_.CurrentFile()
                            + QStringLiteral(" is niet gevonden, wilt u een nieuw bestand openen ?");
-        if (common::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) SelectXML();
+        if (common::AskDoorgaan(this, QStringLiteral("Bestand niet gevonden"), text)) ChooseAndOpenFile();
     }
 }
 
-void TMainForm::SelectXML()
+void MainWindow::ChooseAndOpenFile()
 {
     if (busy_) return;
     // The trees stay as they are until a file has been chosen.
@@ -265,29 +248,29 @@ void TMainForm::SelectXML()
     OpenFile(chosen);
 }
 
-void TMainForm::CleanTemp(bool DoPdf)
+void MainWindow::RemoveWorkingFiles(bool keepDetailDocument)
 {
-    QFile::remove(projectTableFile);
-    QFile::remove(projectHtmlFile);
-    if (!DoPdf) QFile::remove(detailFile);
+    QFile::remove(files_.projectTableFile);
+    QFile::remove(files_.projectHtmlFile);
+    if (!keepDetailDocument) QFile::remove(files_.detailFile);
 }
 
-void TMainForm::SaveIni()
+void MainWindow::SaveSettings()
 {
-    TRamiqoIni ini;
-    ini.Top = pos().y();
-    ini.Left = pos().x();
-    ini.Width = width();
-    ini.Height = height();
-    ini.LeftColumn = Panel5->isVisible() ? Panel5->width() : leftColumn_;
-    ini.XMLFile = Session.CurrentFile();
-    ini.PdfLogo = PdfLogo;
+    RamiqoSettings ini;
+    ini.top = pos().y();
+    ini.left = pos().x();
+    ini.width = width();
+    ini.height = height();
+    ini.leftColumn = chapterPanel_->isVisible() ? chapterPanel_->width() : leftColumn_;
+    ini.xmlFile = session_.CurrentFile();
+    ini.pdfLogo = pdfLogo_;
     // A settings file that cannot be written must never keep the window open.
-    ramiqo::SaveIni(_IniFile, DesktopWidth(), ini);
-    CleanTemp(false);
+    ramiqo::SaveRamiqoIni(settingsFile_, common::DesktopWidth(), ini);
+    RemoveWorkingFiles(false);
 }
 
-void TMainForm::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (busy_) {
         // The pass under way owns the working files; it stops first, then the window may close.
@@ -297,11 +280,11 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     if (!closing_) {
         closing_ = true;
-        Timer1->stop();
-        Timer2->stop();
-        Timer3->stop();
-        SaveIni();
-        if (WaitForm) WaitForm->close();
+        controlFilePollTimer_->stop();
+        startupLoadTimer_->stop();
+        browserRetryTimer_->stop();
+        SaveSettings();
+        if (waitWindow_) waitWindow_->close();
     }
     event->accept();
     QMainWindow::closeEvent(event);

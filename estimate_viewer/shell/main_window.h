@@ -37,10 +37,10 @@ class QWidget;
 namespace ramiqo {
 
 class ProjectWriters;
-class TBrowserLoader;
-class TNavigation;
-class TPanelPage;
-class TWaitForm;
+class BrowserLoader;
+class Navigation;
+class PanelPage;
+class WaitWindow;
 
 // The smallest window that still shows every control.
 extern const int kMinimumWidth;
@@ -51,178 +51,81 @@ QRect FitInside(QRect window, const QRect& room, const QSize& minimum);
 
 // What the program's entry hands to the window; tests fill it with their own
 // folders.
-struct TStartEnvironment {
-    QStringList Parameters;  // command line without the program name
-    QString ProgramFolder;   // where the demo estimate and the PDF tool lie
-    QString TempFolder;      // the user's private working folder
-    QString IniFile;         // settings file; its folder is created when missing
-    TBrowserLoader* Loader = nullptr;  // null: the browser panels stay empty
+struct StartEnvironment {
+    QStringList parameters;  // command line without the program name
+    QString programFolder;   // where the demo estimate and the PDF tool lie
+    QString tempFolder;      // the user's private working folder
+    QString settingsFile;    // Ramiqo.ini; its folder is created when missing
+    BrowserLoader* browserLoader = nullptr;  // null: the browser panels stay empty
 };
 
-class TMainForm : public QMainWindow, private LoadingObserver {
+// The window's controls carry object names equal to their member names
+// without the trailing underscore (publishPdfButton, lineTree, levelList, …),
+// by which tests and accessibility tools find them.
+class MainWindow : public QMainWindow, private LoadingObserver {
     Q_OBJECT
 public:
-    explicit TMainForm(TStartEnvironment env, QWidget* parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(StartEnvironment env, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    // ---- state -----------------------------------------------------------
+    // ---- what the window shows and where it keeps it -------------------------
     // The open estimate: records, trees, level list, project data.
-    EstimateSession Session;
-    QString _MapInst;
-    QString tempFolder;
-    QString userNumber;
-    QString projectTableFile, detailFile, pdfHeaderFile, pdfFooterFile, projectHtmlFile, basketFile;
-    QString _StopFile, _SearchFile;
-    QString _IniFile;
+    const EstimateSession& Session() const { return session_; }
+    // The file the next display pass reads, as a caller that names one.
+    void SetCurrentFile(const QString& path) { session_.SetCurrentFile(path); }
+    const WorkingFiles& Files() const { return files_; }
+    const FixedAddresses& Addresses() const { return addresses_; }
+    // Started by another program with a file; through OSFCUFFILE also the
+    // project document's comment layout.
+    bool ExternalCaller() const { return externalCaller_; }
+    bool CommentLayout() const { return commentLayout_; }
+    // True only while "Publiceren naar PDF" runs its publication pass.
+    bool PublishingPdf() const { return publishingPdf_; }
     // The lines of the building part last shown (filled by ShowDocument).
-    std::vector<ItemRecord> _PostRegels;
-    int _BasketCounter = 0;
-    bool _ResetSearch = true;
-    bool ExternUser = false;
-    bool DovUser = false;
-    bool DoPdf = false;
-    QString PdfLogo;  // the settings file's choice of image for the PDF page header
-    QString Elementinfostring;
-    QString VendorCredit;
-    QString InfoUrl, _BannerUrl, BaseUrl, UpdateUrl;
-    TFixedAddresses Addresses;
-
-    // ---- controls ----------------------------------------------------------
-    // Top bar
-    QWidget* Panel2 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button7 = nullptr;
-    // Second bar
-    QWidget* Panel4 = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QToolButton* Button11 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* ExportnaarExcel1 = nullptr;
-    QAction* Kopirenproject1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QCheckBox* CheckBox2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button6 = nullptr;
-    QPushButton* Button8 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* CheckButton = nullptr;  // "Controleer begroting"
-    QPushButton* CompareButton = nullptr;  // "Vergelijk met…"
-    QPushButton* EndCompareButton = nullptr;  // "Vergelijking sluiten", shown while a comparison is
-    // Main area
-    QSplitter* Splitter1 = nullptr;
-    QWidget* Panel5 = nullptr;
-    QTreeView* TreeView2 = nullptr;
-    QWidget* Panel6 = nullptr;
-    QTreeView* TreeView1 = nullptr;
-    QLabel* Panel3 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QWidget* WVWindowParent1 = nullptr;
-    QWebEngineView* WVBrowser1 = nullptr;  // null until the browser is created
-    QWidget* Panel7 = nullptr;
-    QWebEngineView* WebBrowser2 = nullptr;
-    // Status bar panels 0, 1 and 2
-    QStatusBar* StatusBar1 = nullptr;
-    QLabel* StatusPanels[3] = {};
-    // Timers
-    QTimer* Timer1 = nullptr;  // control-file poll
-    QTimer* Timer2 = nullptr;  // one-shot start-up load
-    QTimer* Timer3 = nullptr;  // browser creation retry
-    TWaitForm* WaitForm = nullptr;
-    // Trees, search, line basket and control files (navigation.cpp).
-    TNavigation* Navigation = nullptr;
-
+    const std::vector<ItemRecord>& PartLines() const { return partLines_; }
+    // How many lines the basket holds, as "Verzamel regel" counts them.
+    int BasketCount() const { return basketCount_; }
+    // True when the next search starts again at the top of the line tree.
+    bool SearchStartsAtTop() const { return searchFromTop_; }
+    // The estimates opened last, newest first.
+    const QStringList& RecentFiles() const { return recentFiles_; }
     // The node selected in the line tree, or null.
-    const TreeNode* SelectedLine();
-    void SetStatusText(int panel, const QString& text);
+    const TreeNode* SelectedLine() const;
     QString StatusText(int panel) const;
-    // Width of all screens together: the settings file's guard.
-    static int DesktopWidth();
-
-public slots:
-    // ---- start-up, files, closing (main_window.cpp) -------------------------
-    void FormShow();
-    void Timer2Timer();
-    void Timer3Timer();
-    void SelectXML();
-    void CleanTemp(bool DoPdf);
-    void SaveIni();
-
-    // ---- loading and the trees (main_window_loading.cpp) --------------------
-    void LoadDisplayPass();
-    void LoadXMLBoom();
-    void SetNivo(int index);  // the level list's choice
-    void ClearTrees();
-    void ClearElementFlag();
-    void SelectLevelAfterLoad();
-    TWaitForm* EnsureWaitForm();
-
-    // ---- detail document (main_window_document.cpp) -------------------------
-    void ShowDocument();
-    void ShowInfo();  // a click in the line tree
-
-    // ---- PDF publication (main_window_pdf.cpp) --------------------------------
-    void Button11Click();
-
-    // ---- browser panels and layout (main_window_browser.cpp) ----------------
-    void NavigateInfo(const QString& address);
-    void Button7Click();
-    void SetFormats();
-    void Splitter1Moved();
-
-    // ---- external control files (main_window_control_files.cpp) ---------------
-    void checkMorvel();
-
-    // ---- estimate check (main_window_check.cpp) -------------------------------
-    void CheckEstimateClick();  // "Controleer begroting"
-    // A row link of a report page: selects its line-tree node. False for any other address.
-    bool FollowReportLink(const QUrl& url);
-    void SelectTreeNumber(int treeNumber);
-
-    // ---- comparison with another version (main_window_compare.cpp) -------------
-    void CompareClick();          // "Vergelijk met…": the loaded file is the new version
-    void CompareWith(const QString& oldFile);
-    void EndComparisonClick();    // "Vergelijking sluiten"
-
-    // ---- project exports (main_window_export.cpp) -----------------------------
-    void Button8Click();  // "Export naar Excel"
-    void Button5Click();  // "Kopiëren project"
-    // The writers of the publication pass; one for the whole run, as the
-    // element layout carries state from one pass to the next.
-    ProjectWriters& PublicationWriters();
-
-    // ---- daily use: files, keys, long work (main_window_files.cpp,
-    //      main_window_keys.cpp, main_window_work.cpp) ----------------------------
-    void OpenFile(const QString& path);  // a dropped file, a recent one, a second start
-    void ShowRecentFiles();              // fills RecentFilesMenu
-    void FocusSearch();                  // Ctrl+F
-    void RequestCancel();                // "Annuleren" of the wait window
-    // The end of an export: the file opens in the desktop's program, or a
-    // message names it with "Map openen".
-    void AnswerExport(const QString& file, const QString& doneText);
-
-public:
-    QToolButton* RecentFilesButton = nullptr;  // "Recente bestanden" beside "..."
-    QMenu* RecentFilesMenu = nullptr;
-    QAction* OpenAction = nullptr;    // Ctrl+O
-    QAction* FindAction = nullptr;    // Ctrl+F
-    QAction* PdfAction = nullptr;     // Ctrl+P
-    QAction* ExcelAction = nullptr;   // Ctrl+E
-    QAction* InfoAction = nullptr;    // F1
-    QStringList RecentFiles;          // newest first
-    QString RecentFilesList;          // where they are kept
     // True while a pass or an export runs; the window takes no new work then.
     bool Busy() const { return busy_; }
     // Where the open dialog starts: the current file's folder, the user's
     // documents, else home.
     QString OpenDialogFolder() const;
+
+    // ---- what the user or a caller asks of it --------------------------------
+    // The wait window shown from the start until the start-up load has read its file.
+    void ShowStartWaitWindow();
+    // The start-up load (one second after the window is first shown): the
+    // update offer, then the start file.
+    void LoadStartFile();
+    // "...": the open dialog, then the chosen file.
+    void ChooseAndOpenFile();
+    // A dropped file, a recent one, a second start.
+    void OpenFile(const QString& path);
+    // The display pass over the current file, then the chapter tree.
+    void LoadDisplayPass();
+    void BuildChapterTree();
+    void ChooseChapterDepth(int index);  // the level list's choice
+    // The detail document of the line tree's selection.
+    void ShowDocument();
+    void PublishProjectPdf();       // "Publiceren naar PDF"
+    void ExportWorkbook();          // "Export naar Excel"
+    void CopyProjectToClipboard();  // "Kopiëren project"
+    // The writers of the publication pass; one for the whole run, as the
+    // element layout carries state from one pass to the next.
+    ProjectWriters& PublicationWriters();
+    // One tick of the control-file poll.
+    void CheckControlFiles();
+    // A row link of a report page: selects its line-tree node. False for any other address.
+    bool FollowReportLink(const QUrl& url);
+    // The loaded file (the new version) against `oldFile`.
+    void CompareWith(const QString& oldFile);
 
 signals:
     // Emitted after each display pass that showed both trees.
@@ -235,19 +138,46 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Initieer(const TStartEnvironment& env);
+    // The trees, the search, the basket buttons and the control-file poll
+    // work on the window's controls directly.
+    friend class Navigation;
+
+    // ---- start-up, files, closing (main_window.cpp) -------------------------
+    void Initialise(const StartEnvironment& env);
+    void ApplySettingsFile();
+    void OnFirstShow();
+    void RetryBrowserCreation();
+    void RemoveWorkingFiles(bool keepDetailDocument);
+    void SaveSettings();
+    void SetStatusText(int panel, const QString& text);
+
+    // ---- the controls, top to bottom (main_window_layout.cpp) ----------------
     void BuildLayout();
     void BuildTopBar();
     void BuildSecondBar();
     void BuildMainArea();
     void BuildStatusBar();
-    void LoadIniIntoWindow();
-    void CreateBrowser();
-    void CreateBannerBrowser();
-    bool OfferUpdate();  // true when the user chose to fetch a newer version
-    TLinkContext LinkContext() const;
 
-    // The loading pass's view of the window.
+    // ---- loading and the trees (main_window_loading.cpp) --------------------
+    void ClearTrees();
+    void ForgetElement();
+    void SelectLevelAfterLoad();
+    WaitWindow* EnsureWaitWindow();
+
+    // ---- browser panels and layout (main_window_browser.cpp) ----------------
+    void CreateInfoBrowser();
+    void CreateBannerBrowser();
+    LinkContext PanelLinks() const;
+    void ShowInInfoPanel(const QString& address);
+    void OnInfoClicked();
+    void FollowWindowWidth();
+    void FollowInfoPanel();
+    void FitStatusPanels();
+
+    // ---- the update offer (main_window_update.cpp) ----------------------------
+    bool OfferUpdate();  // true when the user chose to fetch a newer version
+
+    // ---- the loading pass's view of the window (main_window_loading.cpp) -------
     void ShowWaitWindow(const QString& text);
     void CloseWaitWindow();
     void SetMainWindowEnabled(bool enabled);
@@ -274,24 +204,35 @@ private:
     void Repaint();
     void Progress(qint64 done, qint64 total) override;
     bool CancelRequested() override;
-    void FollowInfoPanel();
+
+    // ---- daily use: files, keys, long work (main_window_files.cpp,
+    //      main_window_keys.cpp, main_window_work.cpp) ----------------------------
     void BuildShortcuts();
     void BuildRecentFiles();
+    void FillRecentFilesMenu();
     void RememberFile(const QString& path);
+    void FocusSearch();  // Ctrl+F
     void EnableEstimateFunctions(bool enabled);
     void BeginWork(const QString& text);
     void EndWork();
+    void RequestCancel();  // "Annuleren" of the wait window
+    // The end of an export: the file opens in the desktop's program, or a
+    // message names it with "Map openen".
+    void AnswerExport(const QString& file, const QString& doneText);
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool busy_ = false;
-    bool cancelRequested_ = false;
-    QString workText_;     // the wait window's text for the work under way
-    qint64 lastPump_ = 0;  // when pending events were last handled, ms
-    QString shownFile_;    // the file whose trees are shown; another one empties the basket
+
+    // ---- project exports (main_window_export.cpp) -----------------------------
     void ConnectExports();
-    // The estimate check and the comparison (main_window_check.cpp).
+
+    // ---- the estimate check and the comparison (main_window_check.cpp,
+    //      main_window_compare.cpp) ------------------------------------------------
     void BuildAnalysisControls();
     void BuildCompareControls();
+    void OnCheckEstimateClicked();  // "Controleer begroting"
+    void OnCompareClicked();        // "Vergelijk met…"
+    void OnEndComparisonClicked();  // "Vergelijking sluiten"
+    void SelectTreeNumber(int treeNumber);
     void ShowCompareButton(bool compare);  // false: "Vergelijking sluiten" in its place
     void SetAnalysisEnabled(bool enabled);
     // Marks in the line tree: a background colour and a tool tip per node,
@@ -304,14 +245,94 @@ private:
     void ClearTreeMarks();
     // A report page in the information panel, through the detail document's working file.
     void ShowReportPage(const QByteArray& bytes);
+
+    // ---- state -----------------------------------------------------------
+    EstimateSession session_;
+    QString programFolder_;  // with trailing separator
+    WorkingFiles files_;
+    QString settingsFile_;
+    std::vector<ItemRecord> partLines_;
+    int basketCount_ = 0;
+    bool searchFromTop_ = true;
+    bool externalCaller_ = false;
+    bool commentLayout_ = false;
+    bool publishingPdf_ = false;
+    QString pdfLogo_;  // the settings file's choice of image for the PDF page header
+    QString elementNotice_;  // why an element estimate is not published or copied
+    FixedAddresses addresses_;
+    QStringList recentFiles_;  // newest first
+    QString recentFilesList_;  // where they are kept
+
+    bool busy_ = false;
+    bool cancelRequested_ = false;
+    QString workText_;     // the wait window's text for the work under way
+    qint64 lastPump_ = 0;  // when pending events were last handled, ms
+    QString shownFile_;    // the file whose trees are shown; another one empties the basket
     std::unordered_map<const TreeNode*, TreeMark> treeMarks_;
     std::shared_ptr<ProjectWriters> writers_;
-
-    TBrowserLoader* loader_ = nullptr;
+    BrowserLoader* loader_ = nullptr;
     int leftColumn_ = 321;  // the left column's width while the window has no layout yet
     bool shown_ = false;
     bool closing_ = false;
     QString startFile_;
+
+    // ---- controls ----------------------------------------------------------
+    // Top bar
+    QWidget* topBar_ = nullptr;
+    QLabel* logoLabel_ = nullptr;
+    QLabel* fileLabel_ = nullptr;
+    QLineEdit* fileEdit_ = nullptr;
+    QPushButton* openFileButton_ = nullptr;       // "..."
+    QToolButton* recentFilesButton_ = nullptr;    // "Recente bestanden" beside "..."
+    QMenu* recentFilesMenu_ = nullptr;
+    QLabel* searchLabel_ = nullptr;
+    QLineEdit* searchEdit_ = nullptr;
+    QPushButton* searchButton_ = nullptr;         // "Zoek"
+    QPushButton* infoButton_ = nullptr;           // "Info"
+    // Second bar
+    QWidget* secondBar_ = nullptr;
+    QLabel* levelLabel_ = nullptr;
+    QComboBox* levelList_ = nullptr;              // how deep the chapter tree goes
+    QToolButton* publishPdfButton_ = nullptr;     // "Publiceren naar PDF" with its menu
+    QMenu* publishMenu_ = nullptr;
+    QAction* exportWorkbookAction_ = nullptr;     // "Export naar Excel", Ctrl+E
+    QAction* copyProjectAction_ = nullptr;        // "Kopiëren project"
+    QCheckBox* showAllFieldsCheck_ = nullptr;     // "Toon alle velden"
+    QCheckBox* exportHeaderCheck_ = nullptr;      // "Kopregel exporteren"
+    QPushButton* collectLineButton_ = nullptr;    // "Verzamel regel"
+    QPushButton* copyBasketButton_ = nullptr;     // "Kopiëren "
+    QPushButton* copyBuildingPartButton_ = nullptr;  // "Kopiëren bouwdeel"
+    QPushButton* exportWorkbookButton_ = nullptr;    // hidden; the menu entry does it
+    QPushButton* copyProjectButton_ = nullptr;       // hidden; the menu entry does it
+    QPushButton* checkEstimateButton_ = nullptr;     // "Controleer begroting"
+    QPushButton* compareButton_ = nullptr;           // "Vergelijk met…"
+    QPushButton* endCompareButton_ = nullptr;        // "Vergelijking sluiten", shown while a comparison is
+    // Main area
+    QSplitter* treeSplitter_ = nullptr;
+    QWidget* chapterPanel_ = nullptr;
+    QTreeView* chapterTree_ = nullptr;
+    QWidget* linePanel_ = nullptr;
+    QTreeView* lineTree_ = nullptr;
+    QLabel* loadingLabel_ = nullptr;  // over the line tree while a file is read
+    QWidget* infoPanel_ = nullptr;
+    QWidget* infoBrowserHost_ = nullptr;
+    QWebEngineView* infoBrowser_ = nullptr;  // null until the browser is created
+    QWidget* bannerPanel_ = nullptr;
+    QWebEngineView* bannerBrowser_ = nullptr;
+    // Status bar panels 0 (messages), 1 (reading notes) and 2 (credit and version)
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusPanels_[3] = {};
+    // Keys
+    QAction* openAction_ = nullptr;        // Ctrl+O
+    QAction* findAction_ = nullptr;        // Ctrl+F
+    QAction* publishPdfAction_ = nullptr;  // Ctrl+P
+    QAction* infoAction_ = nullptr;        // F1
+    // Timers
+    QTimer* controlFilePollTimer_ = nullptr;  // every second
+    QTimer* startupLoadTimer_ = nullptr;      // one-shot, a second after the first show
+    QTimer* browserRetryTimer_ = nullptr;     // until the browser can be created
+    WaitWindow* waitWindow_ = nullptr;
+    Navigation* navigation_ = nullptr;
 };
 
 }  // namespace ramiqo

@@ -99,104 +99,104 @@ void UseReducedContextMenu(QWebEngineView* view)
 
 }  // namespace
 
-TLinkContext TMainForm::LinkContext() const
+LinkContext MainWindow::PanelLinks() const
 {
-    return MakeLinkContext(Addresses, detailFile);
+    return MakeLinkContext(addresses_, files_.detailFile);
 }
 
-void TMainForm::CreateBrowser()
+void MainWindow::CreateInfoBrowser()
 {
-    if (WVBrowser1 || !loader_ || !loader_->Profile()) return;
+    if (infoBrowser_ || !loader_ || !loader_->Profile()) return;
     RegisterOwnPages();
-    WVBrowser1 = new QWebEngineView(WVWindowParent1);
-    WVBrowser1->setObjectName(QStringLiteral("WVBrowser1"));
-    const TLinkContext links = LinkContext();
-    auto* page = new TPanelPage(
+    infoBrowser_ = new QWebEngineView(infoBrowserHost_);
+    infoBrowser_->setObjectName(QStringLiteral("infoBrowser"));
+    const LinkContext links = PanelLinks();
+    auto* page = new PanelPage(
         loader_->Profile(), [links](const QString& a) { return StaysInInfoPanel(a, links); },
         [this](const QUrl& url) {
             // A row of a report page selects its node instead of leaving the program.
             if (!FollowReportLink(url)) common::OpenWithDefaultProgram(url);
         },
-        WVBrowser1);
-    WVBrowser1->setPage(page);
-    FallBackToOwnPage(WVBrowser1, OwnInfoPage());
-    UseReducedContextMenu(WVBrowser1);
-    WVBrowser1->setAcceptDrops(false);  // a dropped estimate is opened by the window
-    WVWindowParent1->layout()->addWidget(WVBrowser1);
-    WVBrowser1->setFocus();
-    WVBrowser1->load(QUrl(Addresses.StartPage));
+        infoBrowser_);
+    infoBrowser_->setPage(page);
+    FallBackToOwnPage(infoBrowser_, OwnInfoPage());
+    UseReducedContextMenu(infoBrowser_);
+    infoBrowser_->setAcceptDrops(false);  // a dropped estimate is opened by the window
+    infoBrowserHost_->layout()->addWidget(infoBrowser_);
+    infoBrowser_->setFocus();
+    infoBrowser_->load(QUrl(addresses_.startPage));
 }
 
-void TMainForm::CreateBannerBrowser()
+void MainWindow::CreateBannerBrowser()
 {
-    if (WebBrowser2 || !loader_ || !loader_->Profile()) return;
+    if (bannerBrowser_ || !loader_ || !loader_->Profile()) return;
     RegisterOwnPages();
-    WebBrowser2 = new QWebEngineView(Panel7);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
-    const TLinkContext links = LinkContext();
-    auto* page = new TPanelPage(
+    bannerBrowser_ = new QWebEngineView(bannerPanel_);
+    bannerBrowser_->setObjectName(QStringLiteral("bannerBrowser"));
+    const LinkContext links = PanelLinks();
+    auto* page = new PanelPage(
         loader_->Profile(), [links](const QString& a) { return StaysInBannerPanel(a, links); },
-        [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, WebBrowser2);
-    WebBrowser2->setPage(page);
-    FallBackToOwnPage(WebBrowser2, QUrl(QString::fromLatin1(kOwnBannerPage)));
-    UseReducedContextMenu(WebBrowser2);
-    WebBrowser2->setAcceptDrops(false);
-    Panel7->layout()->addWidget(WebBrowser2);
-    WebBrowser2->load(QUrl(_BannerUrl));
+        [](const QUrl& url) { common::OpenWithDefaultProgram(url); }, bannerBrowser_);
+    bannerBrowser_->setPage(page);
+    FallBackToOwnPage(bannerBrowser_, QUrl(QString::fromLatin1(kOwnBannerPage)));
+    UseReducedContextMenu(bannerBrowser_);
+    bannerBrowser_->setAcceptDrops(false);
+    bannerPanel_->layout()->addWidget(bannerBrowser_);
+    bannerBrowser_->load(QUrl(addresses_.bannerUrl));
 }
 
-void TMainForm::NavigateInfo(const QString& address)
+void MainWindow::ShowInInfoPanel(const QString& address)
 {
     // Ignored until the browser exists; it opens its own start page then.
-    if (!WVBrowser1) return;
+    if (!infoBrowser_) return;
     const QUrl url = address.startsWith(u'/') ? QUrl::fromLocalFile(address) : QUrl(address);
-    WVBrowser1->load(url);
+    infoBrowser_->load(url);
 }
 
-void TMainForm::Button7Click()
+void MainWindow::OnInfoClicked()
 {
-    NavigateInfo(InfoUrl);
-    Button3->setEnabled(false);
-    Button6->setEnabled(false);
+    ShowInInfoPanel(addresses_.infoUrl);
+    collectLineButton_->setEnabled(false);
+    copyBuildingPartButton_->setEnabled(false);
 }
 
-void TMainForm::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    SetFormats();
+    FollowWindowWidth();
 }
 
-void TMainForm::SetFormats()
+void MainWindow::FollowWindowWidth()
 {
     if (width() < kMinimumWidth) resize(kMinimumWidth, height());
-    Button7->move(width() - 70, Button7->y());
+    infoButton_->move(width() - 70, infoButton_->y());
     FollowInfoPanel();
 }
 
-void TMainForm::FollowInfoPanel()
+void MainWindow::FollowInfoPanel()
 {
     // The selection controls stand above the detail panel, but never over the
     // check and comparison buttons beside "Publiceren naar PDF".
     constexpr int analysisLeft = 528, analysisWidth = 140;
-    for (QPushButton* button : {CheckButton, CompareButton, EndCompareButton})
+    for (QPushButton* button : {checkEstimateButton_, compareButton_, endCompareButton_})
         if (button) button->setGeometry(analysisLeft, button->y(), analysisWidth, button->height());
-    const int x = std::max(Panel1->mapTo(this, QPoint(0, 0)).x(), analysisLeft + analysisWidth + 8);
-    CheckBox1->move(x, 3);
-    CheckBox2->move(x + 155, 3);
-    Button3->move(x, 29);
-    Button4->move(x + 120, 29);
-    Button6->move(x + 200, 29);
-    Splitter1Moved();
+    const int x = std::max(infoPanel_->mapTo(this, QPoint(0, 0)).x(), analysisLeft + analysisWidth + 8);
+    showAllFieldsCheck_->move(x, 3);
+    exportHeaderCheck_->move(x + 155, 3);
+    collectLineButton_->move(x, 29);
+    copyBasketButton_->move(x + 120, 29);
+    copyBuildingPartButton_->move(x + 200, 29);
+    FitStatusPanels();
 }
 
-void TMainForm::Splitter1Moved()
+void MainWindow::FitStatusPanels()
 {
-    StatusPanels[0]->setFixedWidth(Panel5->width());
-    StatusPanels[1]->setFixedWidth(Panel6->width());
-    StatusPanels[2]->setFixedWidth(Panel1->width());
+    statusPanels_[0]->setFixedWidth(chapterPanel_->width());
+    statusPanels_[1]->setFixedWidth(linePanel_->width());
+    statusPanels_[2]->setFixedWidth(infoPanel_->width());
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) FollowInfoPanel();
     return QMainWindow::eventFilter(watched, event);

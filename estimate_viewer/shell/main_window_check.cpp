@@ -19,17 +19,17 @@ const QColor kDifferenceColour(255, 214, 214);
 
 }  // namespace
 
-void TMainForm::BuildAnalysisControls()
+void MainWindow::BuildAnalysisControls()
 {
-    CheckButton = new QPushButton(QStringLiteral("Controleer begroting"), Panel4);
-    CheckButton->setObjectName(QStringLiteral("CheckButton"));
+    checkEstimateButton_ = new QPushButton(QStringLiteral("Controleer begroting"), secondBar_);
+    checkEstimateButton_->setObjectName(QStringLiteral("checkEstimateButton"));
     // In the place of the old export buttons, which stay hidden; the info panel's controls start right of it.
-    CheckButton->setGeometry(528, 3, 160, 25);
-    CheckButton->setEnabled(false);
-    connect(CheckButton, &QPushButton::clicked, this, &TMainForm::CheckEstimateClick);
+    checkEstimateButton_->setGeometry(528, 3, 160, 25);
+    checkEstimateButton_->setEnabled(false);
+    connect(checkEstimateButton_, &QPushButton::clicked, this, &MainWindow::OnCheckEstimateClicked);
     BuildCompareControls();
 
-    Session.LineTreeModel().SetMarkHook([this](const TreeNode& node, int role) -> QVariant {
+    session_.LineTreeModel().SetMarkHook([this](const TreeNode& node, int role) -> QVariant {
         const auto mark = treeMarks_.find(&node);
         if (mark == treeMarks_.end()) return {};
         if (role == Qt::BackgroundRole) return mark->second.colour;
@@ -37,56 +37,56 @@ void TMainForm::BuildAnalysisControls()
         return {};
     });
     // Marks name nodes of one tree; a new pass builds new nodes.
-    connect(&Session.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { treeMarks_.clear(); });
+    connect(&session_.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { treeMarks_.clear(); });
 }
 
-void TMainForm::SetAnalysisEnabled(bool enabled)
+void MainWindow::SetAnalysisEnabled(bool enabled)
 {
-    if (CheckButton) CheckButton->setEnabled(enabled);
-    if (CompareButton) CompareButton->setEnabled(enabled);
+    if (checkEstimateButton_) checkEstimateButton_->setEnabled(enabled);
+    if (compareButton_) compareButton_->setEnabled(enabled);
 }
 
-void TMainForm::CheckEstimateClick()
+void MainWindow::OnCheckEstimateClicked()
 {
-    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
-    const CheckReport report = CheckEstimate(SumEstimate(*Session.Document()));
+    if (session_.CurrentFile().isEmpty() || !session_.Document()) return;
+    const CheckReport report = CheckEstimate(SumEstimate(*session_.Document()));
 
-    const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
+    const std::vector<const TreeNode*> nodes = session_.LineTree().DepthFirst();
     std::unordered_map<const TreeNode*, std::vector<const CheckDifference*>> byNode;
     for (const CheckDifference& difference : report.differences)
         if (difference.treeNumber >= 0 && static_cast<size_t>(difference.treeNumber) < nodes.size())
             byNode[nodes[static_cast<size_t>(difference.treeNumber)]].push_back(&difference);
     std::unordered_map<const TreeNode*, TreeMark> marks;
     for (const auto& [node, differences] : byNode)
-        marks[node] = TreeMark{kDifferenceColour, CheckMarkText(differences, Session.Settings())};
+        marks[node] = TreeMark{kDifferenceColour, CheckMarkText(differences, session_.Settings())};
     ShowTreeMarks(std::move(marks));
-    ShowReportPage(CheckReportPage(report, Session.Settings()));
+    ShowReportPage(CheckReportPage(report, session_.Settings()));
 }
 
-void TMainForm::ShowTreeMarks(std::unordered_map<const TreeNode*, TreeMark> marks)
+void MainWindow::ShowTreeMarks(std::unordered_map<const TreeNode*, TreeMark> marks)
 {
     treeMarks_ = std::move(marks);
-    Session.LineTreeModel().RefreshAll();
+    session_.LineTreeModel().RefreshAll();
 }
 
-void TMainForm::ClearTreeMarks()
+void MainWindow::ClearTreeMarks()
 {
     treeMarks_.clear();
-    Session.LineTreeModel().RefreshAll();
+    session_.LineTreeModel().RefreshAll();
 }
 
-void TMainForm::ShowReportPage(const QByteArray& bytes)
+void MainWindow::ShowReportPage(const QByteArray& bytes)
 {
     try {
-        WriteDetailDocument(detailFile, bytes);
+        WriteDetailDocument(files_.detailFile, bytes);
     } catch (const DocumentWriteError& error) {
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    NavigateInfo(detailFile);
+    ShowInInfoPanel(files_.detailFile);
 }
 
-bool TMainForm::FollowReportLink(const QUrl& url)
+bool MainWindow::FollowReportLink(const QUrl& url)
 {
     const std::optional<int> number = NodeNumberOfLink(url.toString());
     if (!number) return false;
@@ -94,16 +94,16 @@ bool TMainForm::FollowReportLink(const QUrl& url)
     return true;
 }
 
-void TMainForm::SelectTreeNumber(int treeNumber)
+void MainWindow::SelectTreeNumber(int treeNumber)
 {
-    const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
+    const std::vector<const TreeNode*> nodes = session_.LineTree().DepthFirst();
     if (treeNumber < 0 || static_cast<size_t>(treeNumber) >= nodes.size()) return;
-    const QModelIndex index = Session.LineTreeModel().IndexOf(nodes[static_cast<size_t>(treeNumber)]);
+    const QModelIndex index = session_.LineTreeModel().IndexOf(nodes[static_cast<size_t>(treeNumber)]);
     if (!index.isValid()) return;
     // Opens the branch, so a node inside a collapsed bundling shows.
-    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) TreeView1->expand(p);
-    TreeView1->setCurrentIndex(index);
-    TreeView1->scrollTo(index);
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) lineTree_->expand(p);
+    lineTree_->setCurrentIndex(index);
+    lineTree_->scrollTo(index);
 }
 
 }  // namespace ramiqo

@@ -30,48 +30,48 @@ QString MarkText(const NodeChange& change)
 
 }  // namespace
 
-void TMainForm::BuildCompareControls()
+void MainWindow::BuildCompareControls()
 {
-    CompareButton = new QPushButton(QStringLiteral("Vergelijk met…"), Panel4);
-    CompareButton->setObjectName(QStringLiteral("CompareButton"));
-    CompareButton->setGeometry(528, 30, 160, 25);
-    CompareButton->setEnabled(false);
-    connect(CompareButton, &QPushButton::clicked, this, &TMainForm::CompareClick);
-    EndCompareButton = new QPushButton(QStringLiteral("Vergelijking sluiten"), Panel4);
-    EndCompareButton->setObjectName(QStringLiteral("EndCompareButton"));
+    compareButton_ = new QPushButton(QStringLiteral("Vergelijk met…"), secondBar_);
+    compareButton_->setObjectName(QStringLiteral("compareButton"));
+    compareButton_->setGeometry(528, 30, 160, 25);
+    compareButton_->setEnabled(false);
+    connect(compareButton_, &QPushButton::clicked, this, &MainWindow::OnCompareClicked);
+    endCompareButton_ = new QPushButton(QStringLiteral("Vergelijking sluiten"), secondBar_);
+    endCompareButton_->setObjectName(QStringLiteral("endCompareButton"));
     // Takes the place of "Vergelijk met…" while a comparison is shown.
-    EndCompareButton->setGeometry(528, 30, 160, 25);
-    EndCompareButton->hide();
-    connect(EndCompareButton, &QPushButton::clicked, this, &TMainForm::EndComparisonClick);
+    endCompareButton_->setGeometry(528, 30, 160, 25);
+    endCompareButton_->hide();
+    connect(endCompareButton_, &QPushButton::clicked, this, &MainWindow::OnEndComparisonClicked);
     // A new pass ends a comparison: its marks named the old nodes.
-    connect(&Session.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { ShowCompareButton(true); });
+    connect(&session_.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { ShowCompareButton(true); });
 }
 
-void TMainForm::CompareClick()
+void MainWindow::OnCompareClicked()
 {
-    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
+    if (session_.CurrentFile().isEmpty() || !session_.Document()) return;
     const QString chosen = common::AskOpenFileName(this, QStringLiteral("xml files (*.xml)|*.xml"),
-                                                   QFileInfo(Session.CurrentFile()).absolutePath(),
+                                                   QFileInfo(session_.CurrentFile()).absolutePath(),
                                                    QStringLiteral("Vergelijk met een andere versie"));
     if (!chosen.isEmpty()) CompareWith(chosen);
 }
 
-void TMainForm::CompareWith(const QString& oldFile)
+void MainWindow::CompareWith(const QString& oldFile)
 {
-    if (Session.CurrentFile().isEmpty() || !Session.Document()) return;
+    if (session_.CurrentFile().isEmpty() || !session_.Document()) return;
     std::shared_ptr<CufDocument> old = CufDocument::Load(oldFile);
     if (!old || !CufRootOf(*old)) {
         common::ShowError(this, QString::fromUtf8(kCufRefusal));
         return;
     }
-    const SummedEstimate before = SumEstimate(*old), after = SumEstimate(*Session.Document());
+    const SummedEstimate before = SumEstimate(*old), after = SumEstimate(*session_.Document());
     if (const QString refusal = ComparisonRefusal(before, after); !refusal.isEmpty()) {
         common::ShowWarning(this, refusal);
         return;
     }
-    const Comparison comparison = CompareEstimates(before, after, Session.Settings());
+    const Comparison comparison = CompareEstimates(before, after, session_.Settings());
 
-    const std::vector<const TreeNode*> nodes = Session.LineTree().DepthFirst();
+    const std::vector<const TreeNode*> nodes = session_.LineTree().DepthFirst();
     std::unordered_map<const TreeNode*, TreeMark> marks;
     for (const NodeChange& change : comparison.changes) {
         if (change.status == NodeChange::Status::Removed || change.newTreeNumber < 0) continue;
@@ -81,16 +81,16 @@ void TMainForm::CompareWith(const QString& oldFile)
     }
     ShowTreeMarks(std::move(marks));
     ShowCompareButton(false);
-    ShowReportPage(ComparisonPage(comparison, Session.Settings(), QFileInfo(oldFile).fileName(), QFileInfo(Session.CurrentFile()).fileName()));
+    ShowReportPage(ComparisonPage(comparison, session_.Settings(), QFileInfo(oldFile).fileName(), QFileInfo(session_.CurrentFile()).fileName()));
 }
 
-void TMainForm::ShowCompareButton(bool compare)
+void MainWindow::ShowCompareButton(bool compare)
 {
-    CompareButton->setVisible(compare);
-    EndCompareButton->setVisible(!compare);
+    compareButton_->setVisible(compare);
+    endCompareButton_->setVisible(!compare);
 }
 
-void TMainForm::EndComparisonClick()
+void MainWindow::OnEndComparisonClicked()
 {
     ShowCompareButton(true);
     ClearTreeMarks();

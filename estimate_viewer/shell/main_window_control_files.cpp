@@ -5,10 +5,10 @@
 
 namespace ramiqo {
 
-void TMainForm::checkMorvel()
+void MainWindow::CheckControlFiles()
 {
     // A stop or a search text waits until the work under way has ended.
-    if (Navigation && !busy_) Navigation->CheckMorvel();
+    if (navigation_ && !busy_) navigation_->CheckControlFiles();
 }
 
 }  // namespace ramiqo

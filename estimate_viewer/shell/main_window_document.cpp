@@ -12,52 +12,48 @@
 
 namespace ramiqo {
 
-const TreeNode* TMainForm::SelectedLine()
+const TreeNode* MainWindow::SelectedLine() const
 {
-    return Session.LineTreeModel().NodeAt(TreeView1->currentIndex());
+    // Read through the view, which shows the session's line model.
+    return static_cast<const EstimateTreeModel*>(lineTree_->model())->NodeAt(lineTree_->currentIndex());
 }
 
-void TMainForm::ShowInfo()
+void MainWindow::ShowDocument()
 {
-    ShowDocument();
-}
-
-void TMainForm::ShowDocument()
-{
-    TreeView1->update();
-    Button3->setEnabled(false);
-    Button6->setEnabled(false);
+    lineTree_->update();
+    collectLineButton_->setEnabled(false);
+    copyBuildingPartButton_->setEnabled(false);
 
     const TreeNode* node = SelectedLine();
     DetailSelection selection;
     if (node) selection = SelectionOf(*node);
-    DetailDocument page = BuildDetailDocument(Session, node ? &selection : nullptr, CheckBox1->isChecked());
+    DetailDocument page = BuildDetailDocument(session_, node ? &selection : nullptr, showAllFieldsCheck_->isChecked());
 
     switch (page.outcome) {
     case DetailDocument::Outcome::Nothing:
         return;
     case DetailDocument::Outcome::InfoPage:
-        NavigateInfo(InfoUrl);
+        ShowInInfoPanel(addresses_.infoUrl);
         return;
     case DetailDocument::Outcome::Document:
         break;
     }
     // Only an estimate line can be collected, and never from an element estimate.
     const bool onLine = node && node->Data() && !node->Data()->IsTitel;
-    Button3->setEnabled(page.collectLineEnabled && onLine && !Session.IsElement());
-    Button6->setEnabled(page.copyPartEnabled);
+    collectLineButton_->setEnabled(page.collectLineEnabled && onLine && !session_.IsElement());
+    copyBuildingPartButton_->setEnabled(page.copyPartEnabled);
     if (page.linesCollected) {
         for (const QString& text : page.partLines.statusTexts) SetStatusText(text);
-        _PostRegels = std::move(page.partLines.lines);
+        partLines_ = std::move(page.partLines.lines);
     }
     try {
-        WriteDetailDocument(detailFile, page.bytes);
+        WriteDetailDocument(files_.detailFile, page.bytes);
     } catch (const DocumentWriteError& error) {
         // The panel keeps the page it shows; the user learns why nothing changed.
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    NavigateInfo(detailFile);
+    ShowInInfoPanel(files_.detailFile);
 }
 
 }  // namespace ramiqo

@@ -1,4 +1,4 @@
-// The two project exports of Button11's menu: "Export naar Excel" writes the
+// The two project exports in the menu of "Publiceren naar PDF": "Export naar Excel" writes the
 // workbook and opens it with the desktop's spreadsheet program, "Kopiëren
 // project" puts the project table on the clipboard.
 
@@ -37,36 +37,36 @@ QString ProposedWorkbookPath(const QString& xmlFile)
 
 }  // namespace
 
-void TMainForm::ConnectExports()
+void MainWindow::ConnectExports()
 {
-    connect(ExportnaarExcel1, &QAction::triggered, this, &TMainForm::Button8Click);
-    connect(Kopirenproject1, &QAction::triggered, this, &TMainForm::Button5Click);
-    connect(Button8, &QPushButton::clicked, this, &TMainForm::Button8Click);
-    connect(Button5, &QPushButton::clicked, this, &TMainForm::Button5Click);
+    connect(exportWorkbookAction_, &QAction::triggered, this, &MainWindow::ExportWorkbook);
+    connect(copyProjectAction_, &QAction::triggered, this, &MainWindow::CopyProjectToClipboard);
+    connect(exportWorkbookButton_, &QPushButton::clicked, this, &MainWindow::ExportWorkbook);
+    connect(copyProjectButton_, &QPushButton::clicked, this, &MainWindow::CopyProjectToClipboard);
 }
 
-ProjectWriters& TMainForm::PublicationWriters()
+ProjectWriters& MainWindow::PublicationWriters()
 {
     if (!writers_) writers_ = std::make_shared<ProjectWriters>();
     PublicationOptions& o = writers_->Options();
-    o.htmlFile = projectHtmlFile;
-    o.csvFile = projectTableFile;
-    o.headerFile = pdfHeaderFile;
-    o.footerFile = pdfFooterFile;
-    o.DoPdf = DoPdf;
-    o.DovUser = DovUser;
-    o.baseUrl = BaseUrl;
-    o.creditText = VendorCredit;
+    o.htmlFile = files_.projectHtmlFile;
+    o.csvFile = files_.projectTableFile;
+    o.headerFile = files_.pdfHeaderFile;
+    o.footerFile = files_.pdfFooterFile;
+    o.DoPdf = publishingPdf_;
+    o.DovUser = commentLayout_;
+    o.baseUrl = addresses_.baseUrl;
+    o.creditText = addresses_.creditText;
     return *writers_;
 }
 
-void TMainForm::Button8Click()
+void MainWindow::ExportWorkbook()
 {
     if (busy_) return;
     ProjectWriters& writers = PublicationWriters();
     // Set before the dialog, also when the user then cancels.
     writers.elementShares = true;
-    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookPath(Session.CurrentFile()));
+    QString target = common::AskSaveFileName(this, QString::fromUtf8(kExcelFilter), ProposedWorkbookPath(session_.CurrentFile()));
     if (target.isEmpty()) return;
     // The dialog's default extension: a name typed without one gets ".xlsx".
     if (QFileInfo(target).suffix().isEmpty()) target += QLatin1Char('.') + QString::fromUtf8(kExcelDefaultExtension);
@@ -74,20 +74,20 @@ void TMainForm::Button8Click()
     BeginWork(QString::fromUtf8(kExportWaitText));
     ExportResult result = ExportResult::Refused;
     try {
-        result = ExportToExcel(Session, writers, target, this);
+        result = ExportToExcel(session_, writers, target, this);
     } catch (const LoadingCancelled&) {
-        CleanTemp(true);
+        RemoveWorkingFiles(true);
         EndWork();
         SetStatusText(0, QString::fromUtf8(kExportCancelled));
         return;
     } catch (const std::exception& error) {
-        CleanTemp(true);
+        RemoveWorkingFiles(true);
         EndWork();
         SetStatusText(0, QString::fromUtf8(kExportFailed));
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    CleanTemp(true);
+    RemoveWorkingFiles(true);
     EndWork();
     if (result == ExportResult::Done)
         AnswerExport(target, QString::fromUtf8(kWorkbookDone));
@@ -95,31 +95,31 @@ void TMainForm::Button8Click()
         SetStatusText(0, QString::fromUtf8(kExportFailed));
 }
 
-void TMainForm::Button5Click()
+void MainWindow::CopyProjectToClipboard()
 {
     if (busy_) return;
-    if (Session.IsElement()) {
-        common::ShowWarning(this, Elementinfostring, QString::fromUtf8(kElementWarningCaption));
+    if (session_.IsElement()) {
+        common::ShowWarning(this, elementNotice_, QString::fromUtf8(kElementWarningCaption));
         return;
     }
     BeginWork(QString::fromUtf8(kCopyWaitText));
     QString text;
     ExportResult result = ExportResult::Refused;
     try {
-        result = CopyProject(Session, PublicationWriters(), text, this);
+        result = CopyProject(session_, PublicationWriters(), text, this);
     } catch (const LoadingCancelled&) {
-        CleanTemp(true);
+        RemoveWorkingFiles(true);
         EndWork();
         SetStatusText(0, QString::fromUtf8(kExportCancelled));
         return;
     } catch (const std::exception& error) {
-        CleanTemp(true);
+        RemoveWorkingFiles(true);
         EndWork();
         SetStatusText(0, QString::fromUtf8(kExportFailed));
         common::ShowError(this, QString::fromUtf8(error.what()));
         return;
     }
-    CleanTemp(true);
+    RemoveWorkingFiles(true);
     EndWork();
     if (result == ExportResult::Done) {
         QGuiApplication::clipboard()->setText(text);

@@ -38,12 +38,12 @@ QString DroppedFile(const QMimeData* data)
 
 }  // namespace
 
-QString TMainForm::OpenDialogFolder() const
+QString MainWindow::OpenDialogFolder() const
 {
     // The demo beside the program is nobody's working folder.
-    const bool demo = Session.CurrentFile() == common::CompanionFile(QStringLiteral("ZIDErez.xml"), _MapInst);
-    if (!Session.CurrentFile().isEmpty() && !demo) {
-        const QFileInfo current(Session.CurrentFile());
+    const bool demo = session_.CurrentFile() == common::CompanionFile(QStringLiteral("ZIDErez.xml"), programFolder_);
+    if (!session_.CurrentFile().isEmpty() && !demo) {
+        const QFileInfo current(session_.CurrentFile());
         if (current.absoluteDir().exists()) return current.absolutePath();
     }
     // The desktop's documents folder (XDG_DOCUMENTS_DIR, as `xdg-user-dir DOCUMENTS` gives it),
@@ -53,7 +53,7 @@ QString TMainForm::OpenDialogFolder() const
     return QDir::homePath();
 }
 
-void TMainForm::OpenFile(const QString& path)
+void MainWindow::OpenFile(const QString& path)
 {
     if (busy_) {
         // A file handed over while another is read opens right after it.
@@ -61,58 +61,58 @@ void TMainForm::OpenFile(const QString& path)
         return;
     }
     ClearTrees();
-    ClearElementFlag();
-    NavigateInfo(InfoUrl);
-    Session.SetCurrentFile(QFileInfo(path).absoluteFilePath());
-    Edit1->setText(Session.CurrentFile());
+    ForgetElement();
+    ShowInInfoPanel(addresses_.infoUrl);
+    session_.SetCurrentFile(QFileInfo(path).absoluteFilePath());
+    fileEdit_->setText(session_.CurrentFile());
     LoadDisplayPass();
     SelectLevelAfterLoad();
-    if (!Session.CurrentFile().isEmpty() && QFileInfo(Session.CurrentFile()).isFile()) {
-        LoadXMLBoom();
+    if (!session_.CurrentFile().isEmpty() && QFileInfo(session_.CurrentFile()).isFile()) {
+        BuildChapterTree();
         ShowDocument();
     }
 }
 
-void TMainForm::BuildRecentFiles()
+void MainWindow::BuildRecentFiles()
 {
-    RecentFilesList = QFileInfo(_IniFile).absoluteDir().filePath(QString::fromUtf8(kRecentFilesName));
-    RecentFiles = LoadRecentFiles(RecentFilesList);
-    RecentFilesMenu = new QMenu(QStringLiteral("Recente bestanden"), this);
-    RecentFilesMenu->setObjectName(QStringLiteral("RecentFilesMenu"));
-    RecentFilesButton->setMenu(RecentFilesMenu);
-    connect(RecentFilesMenu, &QMenu::aboutToShow, this, &TMainForm::ShowRecentFiles);
+    recentFilesList_ = QFileInfo(settingsFile_).absoluteDir().filePath(QString::fromUtf8(kRecentFilesName));
+    recentFiles_ = LoadRecentFiles(recentFilesList_);
+    recentFilesMenu_ = new QMenu(QStringLiteral("Recente bestanden"), this);
+    recentFilesMenu_->setObjectName(QStringLiteral("recentFilesMenu"));
+    recentFilesButton_->setMenu(recentFilesMenu_);
+    connect(recentFilesMenu_, &QMenu::aboutToShow, this, &MainWindow::FillRecentFilesMenu);
 }
 
-void TMainForm::ShowRecentFiles()
+void MainWindow::FillRecentFilesMenu()
 {
-    RecentFilesMenu->clear();
-    RecentFilesMenu->addSection(QStringLiteral("Recente bestanden"));
+    recentFilesMenu_->clear();
+    recentFilesMenu_->addSection(QStringLiteral("Recente bestanden"));
     int shown = 0;
-    for (const QString& file : RecentFiles) {
+    for (const QString& file : recentFiles_) {
         if (!QFileInfo(file).isFile()) continue;  // moved or deleted since
         ++shown;
-        QAction* action = RecentFilesMenu->addAction(
+        QAction* action = recentFilesMenu_->addAction(
             QStringLiteral("&%1  %2").arg(shown).arg(QDir::toNativeSeparators(file)));
         action->setData(file);
         action->setEnabled(!busy_);
         connect(action, &QAction::triggered, this, [this, file] { OpenFile(file); });
     }
-    if (shown == 0) RecentFilesMenu->addAction(QStringLiteral("Geen recente bestanden"))->setEnabled(false);
+    if (shown == 0) recentFilesMenu_->addAction(QStringLiteral("Geen recente bestanden"))->setEnabled(false);
 }
 
-void TMainForm::RememberFile(const QString& path)
+void MainWindow::RememberFile(const QString& path)
 {
     if (path.isEmpty()) return;
-    RecentFiles = WithRecentFile(RecentFiles, path);
-    SaveRecentFiles(RecentFilesList, RecentFiles);
+    recentFiles_ = WithRecentFile(recentFiles_, path);
+    SaveRecentFiles(recentFilesList_, recentFiles_);
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!busy_ && !DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
-void TMainForm::dropEvent(QDropEvent* event)
+void MainWindow::dropEvent(QDropEvent* event)
 {
     const QString file = DroppedFile(event->mimeData());
     if (file.isEmpty()) return;

@@ -23,44 +23,45 @@ const char* const kFocusStyle =
 
 }  // namespace
 
-void TMainForm::BuildShortcuts()
+void MainWindow::BuildShortcuts()
 {
-    const auto add = [this](QAction* action, const QKeySequence& keys) {
+    const auto add = [this](QAction* action, const QKeySequence& keys, const char* name) {
+        if (name) action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
         return action;
     };
-    OpenAction = add(new QAction(QStringLiteral("Openen"), this), QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(OpenAction, &QAction::triggered, this, &TMainForm::SelectXML);
-    FindAction = add(new QAction(QStringLiteral("Zoeken"), this), QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(FindAction, &QAction::triggered, this, &TMainForm::FocusSearch);
-    PdfAction = add(new QAction(QStringLiteral("Publiceren naar PDF"), this), QKeySequence(Qt::CTRL | Qt::Key_P));
-    connect(PdfAction, &QAction::triggered, this, &TMainForm::Button11Click);
+    openAction_ = add(new QAction(QStringLiteral("Openen"), this), QKeySequence(Qt::CTRL | Qt::Key_O), "openAction");
+    connect(openAction_, &QAction::triggered, this, &MainWindow::ChooseAndOpenFile);
+    findAction_ = add(new QAction(QStringLiteral("Zoeken"), this), QKeySequence(Qt::CTRL | Qt::Key_F), "findAction");
+    connect(findAction_, &QAction::triggered, this, &MainWindow::FocusSearch);
+    publishPdfAction_ = add(new QAction(QStringLiteral("Publiceren naar PDF"), this), QKeySequence(Qt::CTRL | Qt::Key_P), "publishPdfAction");
+    connect(publishPdfAction_, &QAction::triggered, this, &MainWindow::PublishProjectPdf);
     // The menu entry itself carries the shortcut, so the menu shows it.
-    ExcelAction = add(ExportnaarExcel1, QKeySequence(Qt::CTRL | Qt::Key_E));
-    InfoAction = add(new QAction(QStringLiteral("Info"), this), QKeySequence(Qt::Key_F1));
-    connect(InfoAction, &QAction::triggered, this, &TMainForm::Button7Click);
+    add(exportWorkbookAction_, QKeySequence(Qt::CTRL | Qt::Key_E), nullptr);
+    infoAction_ = add(new QAction(QStringLiteral("Info"), this), QKeySequence(Qt::Key_F1), "infoAction");
+    connect(infoAction_, &QAction::triggered, this, &MainWindow::OnInfoClicked);
 
-    Button1->setToolTip(QStringLiteral("Een Cuf bestand openen (Ctrl+O)"));
-    Button2->setToolTip(QStringLiteral("Zoeken (Enter); volgende resultaat met F3"));
-    Button7->setToolTip(QStringLiteral("Informatie over Ramiqo (F1)"));
-    Button11->setToolTip(QStringLiteral("Publiceren naar PDF (Ctrl+P)"));
+    openFileButton_->setToolTip(QStringLiteral("Een Cuf bestand openen (Ctrl+O)"));
+    searchButton_->setToolTip(QStringLiteral("Zoeken (Enter); volgende resultaat met F3"));
+    infoButton_->setToolTip(QStringLiteral("Informatie over Ramiqo (F1)"));
+    publishPdfButton_->setToolTip(QStringLiteral("Publiceren naar PDF (Ctrl+P)"));
     centralWidget()->setStyleSheet(QString::fromUtf8(kFocusStyle));
 }
 
-void TMainForm::FocusSearch()
+void MainWindow::FocusSearch()
 {
-    Edit2->setFocus(Qt::ShortcutFocusReason);
-    Edit2->selectAll();
+    searchEdit_->setFocus(Qt::ShortcutFocusReason);
+    searchEdit_->selectAll();
 }
 
-void TMainForm::EnableEstimateFunctions(bool enabled)
+void MainWindow::EnableEstimateFunctions(bool enabled)
 {
     // Nothing to publish, export or copy before an estimate is loaded, nor while one is worked on.
     enabled = enabled && !busy_;
-    for (QWidget* w : std::initializer_list<QWidget*>{Button11, Button8, Button5}) w->setEnabled(enabled);
-    for (QAction* a : {ExportnaarExcel1, Kopirenproject1, PdfAction})
+    for (QWidget* w : std::initializer_list<QWidget*>{publishPdfButton_, exportWorkbookButton_, copyProjectButton_}) w->setEnabled(enabled);
+    for (QAction* a : {exportWorkbookAction_, copyProjectAction_, publishPdfAction_})
         if (a) a->setEnabled(enabled);
 }
 

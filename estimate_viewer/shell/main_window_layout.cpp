@@ -80,10 +80,10 @@ QTreeView* MakeTree(QWidget* parent, const QString& name)
 
 }  // namespace
 
-void TMainForm::BuildLayout()
+void MainWindow::BuildLayout()
 {
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("Central"));
+    central->setObjectName(QStringLiteral("central"));
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -94,200 +94,206 @@ void TMainForm::BuildLayout()
     BuildMainArea();
     BuildStatusBar();
     BuildAnalysisControls();
-    column->addWidget(Panel2);
-    column->addWidget(Panel4);
+    column->addWidget(topBar_);
+    column->addWidget(secondBar_);
     auto* area = new QWidget(central);
     auto* row = new QHBoxLayout(area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(Splitter1, 1);
-    row->addWidget(Panel1);
-    row->addWidget(Panel7);
+    row->addWidget(treeSplitter_, 1);
+    row->addWidget(infoPanel_);
+    row->addWidget(bannerPanel_);
     column->addWidget(area, 1);
 
-    for (QWidget* w : {static_cast<QWidget*>(Panel5), Panel6, Panel1}) w->installEventFilter(this);
+    for (QWidget* w : {static_cast<QWidget*>(chapterPanel_), linePanel_, infoPanel_}) w->installEventFilter(this);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
 }
 
-void TMainForm::BuildTopBar()
+void MainWindow::BuildTopBar()
 {
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedHeight(kTopBarHeight);
-    Fill(Panel2, kTopBarColour);
-    QPalette white = Panel2->palette();
+    topBar_ = new QWidget(this);
+    topBar_->setObjectName(QStringLiteral("topBar"));
+    topBar_->setFixedHeight(kTopBarHeight);
+    Fill(topBar_, kTopBarColour);
+    QPalette white = topBar_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
 
-    Image1 = new QLabel(Panel2);
-    Image1->setPixmap(MakeLogo());
-    Image1->setGeometry(8, 5, 112, 31);
+    logoLabel_ = new QLabel(topBar_);
+    logoLabel_->setObjectName(QStringLiteral("logoLabel"));
+    logoLabel_->setPixmap(MakeLogo());
+    logoLabel_->setGeometry(8, 5, 112, 31);
 
-    Label1 = new QLabel(QStringLiteral("Bestand:"), Panel2);
-    Label1->setPalette(white);
-    Label1->setGeometry(136, 12, 56, 17);
-    Edit1 = new QLineEdit(Panel2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setReadOnly(true);
-    Edit1->setPlaceholderText(QStringLiteral("Selecteer een Cuf bestand"));
-    Edit1->setGeometry(194, 9, 520, 23);
-    Button1 = new QPushButton(QStringLiteral("..."), Panel2);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(718, 8, 30, 25);
-    RecentFilesButton = new QToolButton(Panel2);
-    RecentFilesButton->setObjectName(QStringLiteral("RecentFilesButton"));
-    RecentFilesButton->setArrowType(Qt::DownArrow);
-    RecentFilesButton->setPopupMode(QToolButton::InstantPopup);
-    RecentFilesButton->setToolTip(QStringLiteral("Recente bestanden"));
-    RecentFilesButton->setGeometry(749, 8, 18, 25);
+    fileLabel_ = new QLabel(QStringLiteral("Bestand:"), topBar_);
+    fileLabel_->setObjectName(QStringLiteral("fileLabel"));
+    fileLabel_->setPalette(white);
+    fileLabel_->setGeometry(136, 12, 56, 17);
+    fileEdit_ = new QLineEdit(topBar_);
+    fileEdit_->setObjectName(QStringLiteral("fileEdit"));
+    fileEdit_->setReadOnly(true);
+    fileEdit_->setPlaceholderText(QStringLiteral("Selecteer een Cuf bestand"));
+    fileEdit_->setGeometry(194, 9, 520, 23);
+    openFileButton_ = new QPushButton(QStringLiteral("..."), topBar_);
+    openFileButton_->setObjectName(QStringLiteral("openFileButton"));
+    openFileButton_->setGeometry(718, 8, 30, 25);
+    recentFilesButton_ = new QToolButton(topBar_);
+    recentFilesButton_->setObjectName(QStringLiteral("recentFilesButton"));
+    recentFilesButton_->setArrowType(Qt::DownArrow);
+    recentFilesButton_->setPopupMode(QToolButton::InstantPopup);
+    recentFilesButton_->setToolTip(QStringLiteral("Recente bestanden"));
+    recentFilesButton_->setGeometry(749, 8, 18, 25);
 
-    Label2 = new QLabel(QStringLiteral("Zoeken:"), Panel2);
-    Label2->setPalette(white);
-    Label2->setGeometry(770, 12, 54, 17);
-    Edit2 = new QLineEdit(Panel2);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setPlaceholderText(QStringLiteral("Type één of twee zoekwoorden"));
-    Edit2->setGeometry(826, 9, 260, 23);
-    Button2 = new QPushButton(QStringLiteral("Zoek"), Panel2);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(1090, 8, 60, 25);
+    searchLabel_ = new QLabel(QStringLiteral("Zoeken:"), topBar_);
+    searchLabel_->setObjectName(QStringLiteral("searchLabel"));
+    searchLabel_->setPalette(white);
+    searchLabel_->setGeometry(770, 12, 54, 17);
+    searchEdit_ = new QLineEdit(topBar_);
+    searchEdit_->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit_->setPlaceholderText(QStringLiteral("Type één of twee zoekwoorden"));
+    searchEdit_->setGeometry(826, 9, 260, 23);
+    searchButton_ = new QPushButton(QStringLiteral("Zoek"), topBar_);
+    searchButton_->setObjectName(QStringLiteral("searchButton"));
+    searchButton_->setGeometry(1090, 8, 60, 25);
 
-    Button7 = new QPushButton(QStringLiteral("Info"), Panel2);
-    Button7->setObjectName(QStringLiteral("Button7"));
-    Button7->setGeometry(kMinimumWidth - 70, 8, 60, 25);
+    infoButton_ = new QPushButton(QStringLiteral("Info"), topBar_);
+    infoButton_->setObjectName(QStringLiteral("infoButton"));
+    infoButton_->setGeometry(kMinimumWidth - 70, 8, 60, 25);
 
-    connect(Button1, &QPushButton::clicked, this, &TMainForm::SelectXML);
-    connect(Button7, &QPushButton::clicked, this, &TMainForm::Button7Click);
+    connect(openFileButton_, &QPushButton::clicked, this, &MainWindow::ChooseAndOpenFile);
+    connect(infoButton_, &QPushButton::clicked, this, &MainWindow::OnInfoClicked);
 }
 
-void TMainForm::BuildSecondBar()
+void MainWindow::BuildSecondBar()
 {
-    Panel4 = new QWidget(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedHeight(kSecondBarHeight);
-    Fill(Panel4, Qt::white);
+    secondBar_ = new QWidget(this);
+    secondBar_->setObjectName(QStringLiteral("secondBar"));
+    secondBar_->setFixedHeight(kSecondBarHeight);
+    Fill(secondBar_, Qt::white);
 
-    Label3 = new QLabel(QStringLiteral("Maximaal uitklappen tot :"), Panel4);
-    Label3->setGeometry(8, 19, 160, 17);
-    ComboBox1 = new QComboBox(Panel4);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(172, 16, 160, 24);
-    ComboBox1->addItem(QString());
+    levelLabel_ = new QLabel(QStringLiteral("Maximaal uitklappen tot :"), secondBar_);
+    levelLabel_->setObjectName(QStringLiteral("levelLabel"));
+    levelLabel_->setGeometry(8, 19, 160, 17);
+    levelList_ = new QComboBox(secondBar_);
+    levelList_->setObjectName(QStringLiteral("levelList"));
+    levelList_->setGeometry(172, 16, 160, 24);
+    levelList_->addItem(QString());
 
-    Button11 = new QToolButton(Panel4);
-    Button11->setObjectName(QStringLiteral("Button11"));
-    Button11->setText(QStringLiteral("Publiceren naar PDF"));
-    Button11->setPopupMode(QToolButton::MenuButtonPopup);
-    Button11->setGeometry(348, 15, 170, 26);
-    PopupMenu1 = new QMenu(Button11);
-    ExportnaarExcel1 = PopupMenu1->addAction(QStringLiteral("Export naar Excel"));
-    ExportnaarExcel1->setObjectName(QStringLiteral("ExportnaarExcel1"));
-    Kopirenproject1 = PopupMenu1->addAction(QStringLiteral("Kopiëren project"));
-    Kopirenproject1->setObjectName(QStringLiteral("Kopirenproject1"));
-    Button11->setMenu(PopupMenu1);
-    connect(Button11, &QToolButton::clicked, this, &TMainForm::Button11Click);
+    publishPdfButton_ = new QToolButton(secondBar_);
+    publishPdfButton_->setObjectName(QStringLiteral("publishPdfButton"));
+    publishPdfButton_->setText(QStringLiteral("Publiceren naar PDF"));
+    publishPdfButton_->setPopupMode(QToolButton::MenuButtonPopup);
+    publishPdfButton_->setGeometry(348, 15, 170, 26);
+    publishMenu_ = new QMenu(publishPdfButton_);
+    publishMenu_->setObjectName(QStringLiteral("publishMenu"));
+    exportWorkbookAction_ = publishMenu_->addAction(QStringLiteral("Export naar Excel"));
+    exportWorkbookAction_->setObjectName(QStringLiteral("exportWorkbookAction"));
+    copyProjectAction_ = publishMenu_->addAction(QStringLiteral("Kopiëren project"));
+    copyProjectAction_->setObjectName(QStringLiteral("copyProjectAction"));
+    publishPdfButton_->setMenu(publishMenu_);
+    connect(publishPdfButton_, &QToolButton::clicked, this, &MainWindow::PublishProjectPdf);
 
-    Button8 = new QPushButton(QStringLiteral("Export naar Excel"), Panel4);
-    Button8->setObjectName(QStringLiteral("Button8"));
-    Button8->setGeometry(528, 15, 120, 26);
-    Button5 = new QPushButton(QStringLiteral("Kopiëren project"), Panel4);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(652, 15, 120, 26);
+    exportWorkbookButton_ = new QPushButton(QStringLiteral("Export naar Excel"), secondBar_);
+    exportWorkbookButton_->setObjectName(QStringLiteral("exportWorkbookButton"));
+    exportWorkbookButton_->setGeometry(528, 15, 120, 26);
+    copyProjectButton_ = new QPushButton(QStringLiteral("Kopiëren project"), secondBar_);
+    copyProjectButton_->setObjectName(QStringLiteral("copyProjectButton"));
+    copyProjectButton_->setGeometry(652, 15, 120, 26);
 
-    // Placed by SetFormats under the information panel.
-    CheckBox1 = new QCheckBox(QStringLiteral("Toon alle velden"), Panel4);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->resize(150, 22);
-    CheckBox2 = new QCheckBox(QStringLiteral("Kopregel exporteren"), Panel4);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->resize(150, 22);
-    Button3 = new QPushButton(QStringLiteral("Verzamel regel"), Panel4);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->resize(115, 25);
-    Button4 = new QPushButton(QStringLiteral("Kopiëren "), Panel4);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->resize(75, 25);
-    Button6 = new QPushButton(QStringLiteral("Kopiëren bouwdeel"), Panel4);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button6->resize(125, 25);
+    // Placed by FollowWindowWidth under the information panel.
+    showAllFieldsCheck_ = new QCheckBox(QStringLiteral("Toon alle velden"), secondBar_);
+    showAllFieldsCheck_->setObjectName(QStringLiteral("showAllFieldsCheck"));
+    showAllFieldsCheck_->resize(150, 22);
+    exportHeaderCheck_ = new QCheckBox(QStringLiteral("Kopregel exporteren"), secondBar_);
+    exportHeaderCheck_->setObjectName(QStringLiteral("exportHeaderCheck"));
+    exportHeaderCheck_->resize(150, 22);
+    collectLineButton_ = new QPushButton(QStringLiteral("Verzamel regel"), secondBar_);
+    collectLineButton_->setObjectName(QStringLiteral("collectLineButton"));
+    collectLineButton_->resize(115, 25);
+    copyBasketButton_ = new QPushButton(QStringLiteral("Kopiëren "), secondBar_);
+    copyBasketButton_->setObjectName(QStringLiteral("copyBasketButton"));
+    copyBasketButton_->resize(75, 25);
+    copyBuildingPartButton_ = new QPushButton(QStringLiteral("Kopiëren bouwdeel"), secondBar_);
+    copyBuildingPartButton_->setObjectName(QStringLiteral("copyBuildingPartButton"));
+    copyBuildingPartButton_->resize(125, 25);
 
-    connect(CheckBox1, &QCheckBox::clicked, this, &TMainForm::ShowDocument);
-    connect(ComboBox1, &QComboBox::activated, this, &TMainForm::SetNivo);
+    connect(showAllFieldsCheck_, &QCheckBox::clicked, this, &MainWindow::ShowDocument);
+    connect(levelList_, &QComboBox::activated, this, &MainWindow::ChooseChapterDepth);
 }
 
-void TMainForm::BuildMainArea()
+void MainWindow::BuildMainArea()
 {
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setHandleWidth(4);
+    treeSplitter_ = new QSplitter(Qt::Horizontal, this);
+    treeSplitter_->setObjectName(QStringLiteral("treeSplitter"));
+    treeSplitter_->setChildrenCollapsible(false);
+    treeSplitter_->setHandleWidth(4);
 
-    Panel5 = new QWidget(Splitter1);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    auto* left = new QVBoxLayout(Panel5);
+    chapterPanel_ = new QWidget(treeSplitter_);
+    chapterPanel_->setObjectName(QStringLiteral("chapterPanel"));
+    auto* left = new QVBoxLayout(chapterPanel_);
     left->setContentsMargins(0, 0, 0, 0);
-    TreeView2 = MakeTree(Panel5, QStringLiteral("TreeView2"));
-    TreeView2->setModel(&Session.ChapterTreeModel());
-    left->addWidget(TreeView2);
+    chapterTree_ = MakeTree(chapterPanel_, QStringLiteral("chapterTree"));
+    chapterTree_->setModel(&session_.ChapterTreeModel());
+    left->addWidget(chapterTree_);
 
-    Panel6 = new QWidget(Splitter1);
-    Panel6->setObjectName(QStringLiteral("Panel6"));
-    auto* centre = new QStackedLayout(Panel6);
+    linePanel_ = new QWidget(treeSplitter_);
+    linePanel_->setObjectName(QStringLiteral("linePanel"));
+    auto* centre = new QStackedLayout(linePanel_);
     centre->setStackingMode(QStackedLayout::StackAll);
-    TreeView1 = MakeTree(Panel6, QStringLiteral("TreeView1"));
-    TreeView1->setRootIsDecorated(false);
-    TreeView1->setModel(&Session.LineTreeModel());
-    Panel3 = new QLabel(QStringLiteral("Moment, inlezen CUF bestand"), Panel6);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setAlignment(Qt::AlignCenter);
-    Fill(Panel3, Qt::white);
-    centre->addWidget(TreeView1);
-    centre->addWidget(Panel3);
-    centre->setCurrentWidget(Panel3);
+    lineTree_ = MakeTree(linePanel_, QStringLiteral("lineTree"));
+    lineTree_->setRootIsDecorated(false);
+    lineTree_->setModel(&session_.LineTreeModel());
+    loadingLabel_ = new QLabel(QStringLiteral("Moment, inlezen CUF bestand"), linePanel_);
+    loadingLabel_->setObjectName(QStringLiteral("loadingLabel"));
+    loadingLabel_->setAlignment(Qt::AlignCenter);
+    Fill(loadingLabel_, Qt::white);
+    centre->addWidget(lineTree_);
+    centre->addWidget(loadingLabel_);
+    centre->setCurrentWidget(loadingLabel_);
 
-    connect(TreeView1, &QTreeView::clicked, this, &TMainForm::ShowInfo);
+    connect(lineTree_, &QTreeView::clicked, this, &MainWindow::ShowDocument);
 
-    Splitter1->addWidget(Panel5);
-    Splitter1->addWidget(Panel6);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({kLeftColumnWidth, kMinimumWidth - kLeftColumnWidth - kInfoPanelWidth - kBannerPanelWidth});
-    connect(Splitter1, &QSplitter::splitterMoved, this, &TMainForm::Splitter1Moved);
+    treeSplitter_->addWidget(chapterPanel_);
+    treeSplitter_->addWidget(linePanel_);
+    treeSplitter_->setStretchFactor(0, 0);
+    treeSplitter_->setStretchFactor(1, 1);
+    treeSplitter_->setSizes({kLeftColumnWidth, kMinimumWidth - kLeftColumnWidth - kInfoPanelWidth - kBannerPanelWidth});
+    connect(treeSplitter_, &QSplitter::splitterMoved, this, &MainWindow::FitStatusPanels);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(kInfoPanelWidth);
-    auto* info = new QVBoxLayout(Panel1);
+    infoPanel_ = new QWidget(this);
+    infoPanel_->setObjectName(QStringLiteral("infoPanel"));
+    infoPanel_->setFixedWidth(kInfoPanelWidth);
+    auto* info = new QVBoxLayout(infoPanel_);
     info->setContentsMargins(0, 0, 0, 0);
-    WVWindowParent1 = new QWidget(Panel1);
-    WVWindowParent1->setObjectName(QStringLiteral("WVWindowParent1"));
-    Fill(WVWindowParent1, Qt::white);
-    auto* host = new QVBoxLayout(WVWindowParent1);
+    infoBrowserHost_ = new QWidget(infoPanel_);
+    infoBrowserHost_->setObjectName(QStringLiteral("infoBrowserHost"));
+    Fill(infoBrowserHost_, Qt::white);
+    auto* host = new QVBoxLayout(infoBrowserHost_);
     host->setContentsMargins(0, 0, 0, 0);
-    info->addWidget(WVWindowParent1);
+    info->addWidget(infoBrowserHost_);
 
-    Panel7 = new QWidget(this);
-    Panel7->setObjectName(QStringLiteral("Panel7"));
-    Panel7->setFixedWidth(kBannerPanelWidth);
-    Fill(Panel7, Qt::white);
-    auto* banner = new QVBoxLayout(Panel7);
+    bannerPanel_ = new QWidget(this);
+    bannerPanel_->setObjectName(QStringLiteral("bannerPanel"));
+    bannerPanel_->setFixedWidth(kBannerPanelWidth);
+    Fill(bannerPanel_, Qt::white);
+    auto* banner = new QVBoxLayout(bannerPanel_);
     banner->setContentsMargins(0, 0, 0, 0);
 }
 
-void TMainForm::BuildStatusBar()
+void MainWindow::BuildStatusBar()
 {
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusBar"));
+    statusBar_->setSizeGripEnabled(false);
     const int widths[3] = {300, 680, 60};
+    const char* const names[3] = {"statusMessagePanel", "statusNotePanel", "statusCreditPanel"};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
-        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
-        StatusPanels[i]->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(StatusPanels[i]);
+        statusPanels_[i] = new QLabel(statusBar_);
+        statusPanels_[i]->setObjectName(QString::fromLatin1(names[i]));
+        statusPanels_[i]->setFrameShape(QFrame::StyledPanel);
+        statusPanels_[i]->setFrameShadow(QFrame::Sunken);
+        statusPanels_[i]->setFixedWidth(widths[i]);
+        statusBar_->addWidget(statusPanels_[i]);
     }
-    setStatusBar(StatusBar1);
+    setStatusBar(statusBar_);
 }
 
 }  // namespace ramiqo

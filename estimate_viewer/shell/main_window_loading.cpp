@@ -16,62 +16,72 @@
 
 namespace ramiqo {
 
-TWaitForm* TMainForm::EnsureWaitForm()
+void MainWindow::ShowStartWaitWindow()
 {
-    if (!WaitForm) WaitForm = new TWaitForm(this);
-    if (!WaitForm->property("cancelConnected").toBool()) {
-        connect(WaitForm, &TWaitForm::CancelRequested, this, &TMainForm::RequestCancel);
-        WaitForm->setProperty("cancelConnected", true);
+    if (!waitWindow_) {
+        waitWindow_ = new WaitWindow(this);  // shows itself
+        return;
     }
-    return WaitForm;
+    waitWindow_->CentreOnOwner();
+    waitWindow_->show();
 }
 
-void TMainForm::ClearTrees()
+WaitWindow* MainWindow::EnsureWaitWindow()
+{
+    if (!waitWindow_) waitWindow_ = new WaitWindow(this);
+    if (!waitWindow_->property("cancelConnected").toBool()) {
+        connect(waitWindow_, &WaitWindow::CancelRequested, this, &MainWindow::RequestCancel);
+        waitWindow_->setProperty("cancelConnected", true);
+    }
+    return waitWindow_;
+}
+
+void MainWindow::ClearTrees()
 {
     // The session still holds the old trees until the next pass; the views let go now.
-    Session.LineTreeModel().SetTree(nullptr);
-    Session.ChapterTreeModel().SetTree(nullptr);
+    session_.LineTreeModel().SetTree(nullptr);
+    session_.ChapterTreeModel().SetTree(nullptr);
 }
 
-void TMainForm::ClearElementFlag()
+void MainWindow::ForgetElement()
 {
-    Session.ForgetElement();
+    session_.ForgetElement();
 }
 
-void TMainForm::SelectLevelAfterLoad()
+void MainWindow::SelectLevelAfterLoad()
 {
-    if (Session.ChapterDepth() - 1 < ComboBox1->count()) ComboBox1->setCurrentIndex(Session.ChapterDepth() - 1);
+    if (session_.ChapterDepth() - 1 < levelList_->count()) levelList_->setCurrentIndex(session_.ChapterDepth() - 1);
 }
 
-void TMainForm::LoadDisplayPass()
+void MainWindow::LoadDisplayPass()
 {
     if (busy_) return;
     // Lines collected from another estimate do not belong with this one.
-    if (!shownFile_.isEmpty() && Session.CurrentFile() != shownFile_) Navigation->EmptyBasket();
-    Session.LineTreeModel().SetTree(&Session.LineTree());
-    Session.ChapterTreeModel().SetTree(&Session.ChapterTree());
+    if (!shownFile_.isEmpty() && session_.CurrentFile() != shownFile_) navigation_->EmptyBasket();
+    session_.LineTreeModel().SetTree(&session_.LineTree());
+    session_.ChapterTreeModel().SetTree(&session_.ChapterTree());
     BeginWork(QString());
-    const bool shown = Session.RunPass(false, nullptr, this);
+    const bool shown = session_.RunPass(false, nullptr, this);
     EndWork();
-    if (!Session.CurrentFile().isEmpty()) shownFile_ = Session.CurrentFile();
-    if (shown) RememberFile(Session.CurrentFile());
+    if (!session_.CurrentFile().isEmpty()) shownFile_ = session_.CurrentFile();
+    if (shown) RememberFile(session_.CurrentFile());
 }
 
-void TMainForm::LoadXMLBoom()
+void MainWindow::BuildChapterTree()
 {
-    Session.BuildChapterTree(this);
-    if (!TreeView2->model()->hasChildren()) return;
+    session_.BuildChapterTree(this);
+    if (!chapterTree_->model()->hasChildren()) return;
     emit estimateShown();
 }
 
-void TMainForm::SetNivo(int index)
+void MainWindow::ChooseChapterDepth(int index)
 {
-    Session.ChooseChapterDepth(index, this);
+    session_.ChooseChapterDepth(index, this);
 }
 
-void TMainForm::ShowWaitWindow(const QString& text)
+void MainWindow::ShowWaitWindow(const QString& text)
 {
-    TWaitForm* wait = EnsureWaitForm();
+    WaitWindow* wait = EnsureWaitWindow();
     wait->SetText(workText_.isEmpty() ? text : workText_);
     wait->SetProgress(0, 0);
     // Only work started through BeginWork listens for "Annuleren".
@@ -81,78 +91,78 @@ void TMainForm::ShowWaitWindow(const QString& text)
     wait->repaint();
 }
 
-void TMainForm::CloseWaitWindow()
+void MainWindow::CloseWaitWindow()
 {
-    if (WaitForm) WaitForm->hide();
+    if (waitWindow_) waitWindow_->hide();
 }
 
-void TMainForm::SetMainWindowEnabled(bool enabled)
+void MainWindow::SetMainWindowEnabled(bool enabled)
 {
     // The wait window is a child window: disabling the whole main window would grey it too.
     centralWidget()->setEnabled(enabled);
-    StatusBar1->setEnabled(enabled);
+    statusBar_->setEnabled(enabled);
 }
 
-void TMainForm::SetStatusText(const QString& text)
+void MainWindow::SetStatusText(const QString& text)
 {
     SetStatusText(0, text);
-    StatusBar1->repaint();
+    statusBar_->repaint();
 }
 
-void TMainForm::ShowRefusal(const QString& message)
+void MainWindow::ShowRefusal(const QString& message)
 {
     common::ShowInformation(this, message);
 }
 
-void TMainForm::ShowReadingNote(const QString& note)
+void MainWindow::ShowReadingNote(const QString& note)
 {
     // The middle panel, so the ready text in the first one stays as it is.
     SetStatusText(1, note);
 }
 
-void TMainForm::SetExportButtonsEnabled(bool enabled)
+void MainWindow::SetExportButtonsEnabled(bool enabled)
 {
     EnableEstimateFunctions(enabled);
     SetAnalysisEnabled(enabled);
 }
 
-void TMainForm::SetLoadingPanelVisible(bool visible)
+void MainWindow::SetLoadingPanelVisible(bool visible)
 {
-    Panel3->setVisible(visible);
-    auto* stack = static_cast<QStackedLayout*>(Panel6->layout());
-    stack->setCurrentWidget(visible ? static_cast<QWidget*>(Panel3) : TreeView1);
+    loadingLabel_->setVisible(visible);
+    auto* stack = static_cast<QStackedLayout*>(linePanel_->layout());
+    stack->setCurrentWidget(visible ? static_cast<QWidget*>(loadingLabel_) : lineTree_);
 }
 
-void TMainForm::SetFileNameText(const QString& text)
+void MainWindow::SetFileNameText(const QString& text)
 {
-    Edit1->setText(text);
+    fileEdit_->setText(text);
 }
 
-void TMainForm::LevelListChanged(const EstimateSession& session)
+void MainWindow::LevelListChanged(const EstimateSession& session)
 {
-    const QSignalBlocker quiet(ComboBox1);
-    ComboBox1->clear();
-    ComboBox1->addItems(session.LevelEntries());
-    ComboBox1->setPlaceholderText(session.LevelListText());
-    ComboBox1->setCurrentIndex(session.LevelIndex());
-    ComboBox1->repaint();
+    const QSignalBlocker quiet(levelList_);
+    levelList_->clear();
+    levelList_->addItems(session.LevelEntries());
+    levelList_->setPlaceholderText(session.LevelListText());
+    levelList_->setCurrentIndex(session.LevelIndex());
+    levelList_->repaint();
 }
 
-void TMainForm::LineTreeReady(const EstimateSession& session)
+void MainWindow::LineTreeReady(const EstimateSession& session)
 {
-    TreeView1->expandAll();
-    const QModelIndex root = Session.LineTreeModel().IndexOf(session.LineTree().Root());
-    TreeView1->setCurrentIndex(root);
+    lineTree_->expandAll();
+    const QModelIndex root = session_.LineTreeModel().IndexOf(session.LineTree().Root());
+    lineTree_->setCurrentIndex(root);
 }
 
-void TMainForm::ChapterTreeReady(const EstimateSession& session)
+void MainWindow::ChapterTreeReady(const EstimateSession& session)
 {
-    TreeView2->expandAll();
-    const QModelIndex root = Session.ChapterTreeModel().IndexOf(session.ChapterTree().Root());
-    TreeView2->setCurrentIndex(root);
+    chapterTree_->expandAll();
+    const QModelIndex root = session_.ChapterTreeModel().IndexOf(session.ChapterTree().Root());
+    chapterTree_->setCurrentIndex(root);
 }
 
-void TMainForm::Repaint()
+void MainWindow::Repaint()
 {
     repaint();
 }

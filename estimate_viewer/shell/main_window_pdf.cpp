@@ -1,4 +1,4 @@
-// "Publiceren naar PDF" (Button11): the window's side of the publication; the work
+// "Publiceren naar PDF": the window's side of the publication; the work
 // itself is in documents/pdf_publication.
 
 #include "main_window.h"
@@ -24,18 +24,18 @@ const char* const kPdfFailed = "Publiceren naar PDF mislukt";
 
 }  // namespace
 
-void TMainForm::Button11Click()
+void MainWindow::PublishProjectPdf()
 {
     if (busy_) return;
-    if (Session.IsElement()) {
-        common::ShowWarning(this, Elementinfostring);
+    if (session_.IsElement()) {
+        common::ShowWarning(this, elementNotice_);
         return;
     }
     const QString pdf = WithPdfExtension(
         common::AskSaveFileName(this, QString::fromUtf8(kPdfFilter),
-                                QFileInfo(Session.CurrentFile()).absoluteDir().filePath(ProposedPdfName(Session.CurrentFile()))));
+                                QFileInfo(session_.CurrentFile()).absoluteDir().filePath(ProposedPdfName(session_.CurrentFile()))));
     if (pdf.isEmpty()) {
-        DoPdf = false;
+        publishingPdf_ = false;
         return;
     }
 
@@ -43,28 +43,28 @@ void TMainForm::Button11Click()
     // "Annuleren" also stops the publication pass. Value mode ends, the working files go
     // and the window is itself again, also when a working file cannot be written.
     struct Finish {
-        TMainForm* form;
+        MainWindow* window;
         ~Finish()
         {
-            form->CleanTemp(true);
-            form->DoPdf = false;
-            form->EndWork();
+            window->RemoveWorkingFiles(true);
+            window->publishingPdf_ = false;
+            window->EndWork();
         }
     };
     std::optional<Finish> finish{std::in_place, this};
     BeginWork(QString::fromUtf8(kPdfWaitText));
-    DoPdf = true;
+    publishingPdf_ = true;
 
     ProjectWriters& writers = PublicationWriters();
     const auto run = [this](const QString& program, const QString& parameters) {
-        TWaitForm* wait = EnsureWaitForm();
+        WaitWindow* wait = EnsureWaitWindow();
         PdfRendererProcess renderer;
         renderer.onProgress = [wait](qint64 done, qint64 total) { wait->SetProgress(done, total); };
         wait->SetProgress(0, 0);
         wait->SetCancellable(true);
         // Closing the main window stops the renderer too: it must not outlive the window.
         const QMetaObject::Connection cancel =
-            connect(wait, &TWaitForm::CancelRequested, this, [&renderer] { renderer.Stop(); });
+            connect(wait, &WaitWindow::CancelRequested, this, [&renderer] { renderer.Stop(); });
         const QMetaObject::Connection closing =
             connect(qGuiApp, &QGuiApplication::lastWindowClosed, this, [&renderer] { renderer.Stop(); });
         RendererOutcome outcome = renderer.Run(program, parameters);
@@ -77,7 +77,7 @@ void TMainForm::Button11Click()
     QString failure;
     PdfResult result = PdfResult::Refused;
     try {
-        result = PublishPdf(Session, writers, pdf, PdfRendererPath(_MapInst), run, this, &failure, PdfLogo);
+        result = PublishPdf(session_, writers, pdf, PdfRendererPath(programFolder_), run, this, &failure, pdfLogo_);
     } catch (const LoadingCancelled&) {
         finish.reset();
         SetStatusText(0, QString::fromUtf8(kPdfCancelled));

@@ -6,10 +6,10 @@
 
 namespace ramiqo {
 
-bool TMainForm::OfferUpdate()
+bool MainWindow::OfferUpdate()
 {
     common::UpdateCheck check;
-    check.address = UpdateUrl;
+    check.address = addresses_.updateUrl;
     return common::CheckForUpdate(this, QStringLiteral("Ramiqo"), check);
 }
 

@@ -23,32 +23,32 @@ constexpr qint64 kPumpIntervalMs = 50;
 
 }  // namespace
 
-void TMainForm::BeginWork(const QString& text)
+void MainWindow::BeginWork(const QString& text)
 {
     busy_ = true;
     cancelRequested_ = false;
     workText_ = text;
     lastPump_ = 0;  // the first progress of every work is shown at once
     EnableEstimateFunctions(false);
-    if (OpenAction) OpenAction->setEnabled(false);
+    if (openAction_) openAction_->setEnabled(false);
 }
 
-void TMainForm::EndWork()
+void MainWindow::EndWork()
 {
     busy_ = false;
     workText_.clear();
-    if (OpenAction) OpenAction->setEnabled(true);
-    EnableEstimateFunctions(Session.Document() != nullptr && !Session.CurrentFile().isEmpty());
+    if (openAction_) openAction_->setEnabled(true);
+    EnableEstimateFunctions(session_.Document() != nullptr && !session_.CurrentFile().isEmpty());
 }
 
-void TMainForm::RequestCancel()
+void MainWindow::RequestCancel()
 {
     if (busy_) cancelRequested_ = true;
 }
 
-void TMainForm::Progress(qint64 done, qint64 total)
+void MainWindow::Progress(qint64 done, qint64 total)
 {
-    if (WaitForm) WaitForm->SetProgress(done, total);
+    if (waitWindow_) waitWindow_->SetProgress(done, total);
     // Events are let through only for work begun with BeginWork, which shuts
     // everything else the window could start meanwhile.
     if (!busy_) return;
@@ -60,12 +60,12 @@ void TMainForm::Progress(qint64 done, qint64 total)
     QCoreApplication::processEvents();
 }
 
-bool TMainForm::CancelRequested()
+bool MainWindow::CancelRequested()
 {
     return cancelRequested_;
 }
 
-void TMainForm::AnswerExport(const QString& file, const QString& doneText)
+void MainWindow::AnswerExport(const QString& file, const QString& doneText)
 {
     SetStatusText(0, doneText + QDir::toNativeSeparators(file));
     if (common::OpenWithDefaultProgram(QUrl::fromLocalFile(file))) return;

@@ -49,7 +49,7 @@ QColor TitleColour(int level)
 
 }  // namespace
 
-QVariant SetItemColor(const TreeNode& node, int role)
+QVariant NodeAppearance(const TreeNode& node, int role)
 {
     // The roots carry no record: bold navy. Bundlings by level; lines as the tree draws them.
     const bool root = node.NodeKind() == TreeNode::Kind::Root;
@@ -66,179 +66,179 @@ QVariant SetItemColor(const TreeNode& node, int role)
     return {};
 }
 
-TNavigation::TNavigation(TMainForm* form)
-    : QObject(form), form_(form), basket_(form->basketFile, form->Session.Settings()),
-      controlFiles_{form->_StopFile, form->_SearchFile}
+Navigation::Navigation(MainWindow* window)
+    : QObject(window), window_(window), basket_(window->files_.basketFile, window->session_.Settings()),
+      controlFiles_{window->files_.stopFile, window->files_.searchFile}
 {
-    form_->Session.LineTreeModel().SetRoleHook(&SetItemColor);
-    form_->Session.ChapterTreeModel().SetRoleHook(&SetItemColor);
+    window_->session_.LineTreeModel().SetRoleHook(&NodeAppearance);
+    window_->session_.ChapterTreeModel().SetRoleHook(&NodeAppearance);
     // Node pointers of the search index die with the tree they came from.
-    connect(&form_->Session.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this,
+    connect(&window_->session_.LineTreeModel(), &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { search_.TreeChanged(); });
 
-    connect(form_->TreeView2, &QTreeView::clicked, this, &TNavigation::SetTreeview1);
-    connect(form_->TreeView1, &QTreeView::collapsed, form_, &TMainForm::ShowDocument);
-    connect(form_->TreeView1, &QTreeView::doubleClicked, this, &TNavigation::SelectRegel);
-    form_->TreeView1->installEventFilter(this);
-    form_->TreeView2->installEventFilter(this);
-    form_->Edit2->installEventFilter(this);
+    connect(window_->chapterTree_, &QTreeView::clicked, this, &Navigation::OnChapterClicked);
+    connect(window_->lineTree_, &QTreeView::collapsed, window_, &MainWindow::ShowDocument);
+    connect(window_->lineTree_, &QTreeView::doubleClicked, this, &Navigation::CollectLine);
+    window_->lineTree_->installEventFilter(this);
+    window_->chapterTree_->installEventFilter(this);
+    window_->searchEdit_->installEventFilter(this);
 
-    connect(form_->Edit2, &QLineEdit::textChanged, this, &TNavigation::SetSearch);
-    connect(form_->Edit2, &QLineEdit::returnPressed, this, &TNavigation::SearchFromEdit);
-    connect(form_->Button2, &QPushButton::clicked, this, &TNavigation::Button2Click);
+    connect(window_->searchEdit_, &QLineEdit::textChanged, this, &Navigation::OnSearchTextChanged);
+    connect(window_->searchEdit_, &QLineEdit::returnPressed, this, &Navigation::OnSearchEntered);
+    connect(window_->searchButton_, &QPushButton::clicked, this, &Navigation::OnSearchClicked);
 
-    connect(form_->Button3, &QPushButton::clicked, this, &TNavigation::SelectRegel);
-    connect(form_->Button4, &QPushButton::clicked, this, &TNavigation::Button4Click);
-    connect(form_->Button6, &QPushButton::clicked, this, &TNavigation::Button6Click);
+    connect(window_->collectLineButton_, &QPushButton::clicked, this, &Navigation::CollectLine);
+    connect(window_->copyBasketButton_, &QPushButton::clicked, this, &Navigation::OnCopyBasketClicked);
+    connect(window_->copyBuildingPartButton_, &QPushButton::clicked, this, &Navigation::OnCopyBuildingPartClicked);
 }
 
-bool TNavigation::eventFilter(QObject* watched, QEvent* event)
+bool Navigation::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == form_->TreeView2 && IsNavigationKey(key)) {
+        if (watched == window_->chapterTree_ && IsNavigationKey(key)) {
             // The line tree and the document do not follow the chapter tree's keyboard.
-            form_->Button3->setEnabled(false);
-            form_->Button6->setEnabled(false);
-        } else if (watched == form_->TreeView1 && IsNavigationKey(key)) {
-            form_->ShowDocument();
-        } else if ((watched == form_->TreeView1 || watched == form_->Edit2) && key == Qt::Key_F3) {
+            window_->collectLineButton_->setEnabled(false);
+            window_->copyBuildingPartButton_->setEnabled(false);
+        } else if (watched == window_->lineTree_ && IsNavigationKey(key)) {
+            window_->ShowDocument();
+        } else if ((watched == window_->lineTree_ || watched == window_->searchEdit_) && key == Qt::Key_F3) {
             FindNext();
         }
     }
     return QObject::eventFilter(watched, event);
 }
 
-void TNavigation::SetTreeview1()
+void Navigation::OnChapterClicked()
 {
-    form_->Button3->setEnabled(false);
-    form_->Button6->setEnabled(false);
-    SelectTreeView1();
-    form_->ShowDocument();
+    window_->collectLineButton_->setEnabled(false);
+    window_->copyBuildingPartButton_->setEnabled(false);
+    FollowChapter();
+    window_->ShowDocument();
 }
 
-void TNavigation::SelectLineNode(const TreeNode* node)
+void Navigation::SelectLineNode(const TreeNode* node)
 {
-    const QModelIndex index = form_->Session.LineTreeModel().IndexOf(node);
+    const QModelIndex index = window_->session_.LineTreeModel().IndexOf(node);
     if (!index.isValid())
         return;
     // Open the branch so that the node is visible, also inside collapsed parts.
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
-        form_->TreeView1->expand(p);
-    form_->TreeView1->setCurrentIndex(index);
-    form_->TreeView1->scrollTo(index);
-    form_->TreeView1->setFocus();
+        window_->lineTree_->expand(p);
+    window_->lineTree_->setCurrentIndex(index);
+    window_->lineTree_->scrollTo(index);
+    window_->lineTree_->setFocus();
 }
 
-void TNavigation::SelectTreeView1()
+void Navigation::FollowChapter()
 {
-    const TreeNode* chapter = form_->Session.ChapterTreeModel().NodeAt(form_->TreeView2->currentIndex());
+    const TreeNode* chapter = window_->session_.ChapterTreeModel().NodeAt(window_->chapterTree_->currentIndex());
     if (!chapter)
         return;
-    if (const TreeNode* found = search_.FirstContaining(form_->Session.LineTree(), chapter->Text()))
+    if (const TreeNode* found = search_.FirstContaining(window_->session_.LineTree(), chapter->Text()))
         SelectLineNode(found);
 }
 
-void TNavigation::SetSearch()
+void Navigation::OnSearchTextChanged()
 {
     search_.SetSearch();
-    form_->_ResetSearch = true;
+    window_->searchFromTop_ = true;
 }
 
-void TNavigation::FindNext()
+void Navigation::FindNext()
 {
     // The window's flag may have been set elsewhere (a new file).
-    if (form_->_ResetSearch)
+    if (window_->searchFromTop_)
         search_.SetSearch();
-    const bool continuing = !form_->_ResetSearch;
+    const bool continuing = !window_->searchFromTop_;
     const TreeNode* found =
-        search_.FindNext(form_->Session.LineTree(), form_->Edit2->text(), form_->SelectedLine());
-    form_->_ResetSearch = search_.ResetSearch();
+        search_.FindNext(window_->session_.LineTree(), window_->searchEdit_->text(), window_->SelectedLine());
+    window_->searchFromTop_ = search_.ResetSearch();
     if (found) {
         SelectLineNode(found);
         // The user looks for the line's data, not just its place in the tree.
-        form_->ShowDocument();
+        window_->ShowDocument();
     } else {
         // After earlier hits the search has not failed: it has reached the end.
-        common::ShowInformation(form_, QString::fromUtf8(continuing ? kNoMoreResults : kNoResult));
+        common::ShowInformation(window_, QString::fromUtf8(continuing ? kNoMoreResults : kNoResult));
     }
 }
 
-void TNavigation::SearchFromEdit()
+void Navigation::OnSearchEntered()
 {
-    form_->Button1->setEnabled(false);
-    form_->Button3->setEnabled(false);
-    form_->Button6->setEnabled(false);
+    window_->openFileButton_->setEnabled(false);
+    window_->collectLineButton_->setEnabled(false);
+    window_->copyBuildingPartButton_->setEnabled(false);
     FindNext();
-    form_->Button1->setEnabled(true);
+    window_->openFileButton_->setEnabled(true);
 }
 
-void TNavigation::Button2Click()
+void Navigation::OnSearchClicked()
 {
     FindNext();
-    form_->update();
+    window_->update();
 }
 
-bool TNavigation::RefuseElement()
+bool Navigation::RefuseElement()
 {
-    if (!form_->Session.IsElement())
+    if (!window_->session_.IsElement())
         return false;
-    common::ShowWarning(form_, form_->Elementinfostring, QString::fromUtf8(kElementWarningCaption));
+    common::ShowWarning(window_, window_->elementNotice_, QString::fromUtf8(kElementWarningCaption));
     return true;
 }
 
-void TNavigation::ShowBasketCount()
+void Navigation::ShowBasketCount()
 {
-    form_->_BasketCounter = basket_.Counter();
-    form_->Button3->setText(CollectCaption(basket_.Counter()));
+    window_->basketCount_ = basket_.Counter();
+    window_->collectLineButton_->setText(CollectCaption(basket_.Counter()));
 }
 
-void TNavigation::SelectRegel()
+void Navigation::CollectLine()
 {
     if (RefuseElement())
         return;
-    Write2Csv(false);
+    WriteToBasket(false);
 }
 
-void TNavigation::Button4Click()
+void Navigation::OnCopyBasketClicked()
 {
     if (RefuseElement())
         return;
-    Write2Clip();
+    CopyBasketToClipboard();
 }
 
-void TNavigation::Button6Click()
+void Navigation::OnCopyBuildingPartClicked()
 {
     if (RefuseElement())
         return;
-    Write2Csv(true);
+    WriteToBasket(true);
 }
 
-void TNavigation::Write2Csv(bool DoBouwdeel)
+void Navigation::WriteToBasket(bool wholeBuildingPart)
 {
-    const TreeNode* node = form_->SelectedLine();
+    const TreeNode* node = window_->SelectedLine();
     const PBoomTreeNodeData record = node ? node->Data() : nullptr;
-    const bool header = form_->CheckBox2->isChecked();
+    const bool header = window_->exportHeaderCheck_->isChecked();
     try {
-        if (!DoBouwdeel) {
+        if (!wholeBuildingPart) {
             if (!basket_.CollectLine(record, header))
                 return;
             ShowBasketCount();
-            form_->Button4->setEnabled(true);
+            window_->copyBasketButton_->setEnabled(true);
             return;
         }
-        // _PostRegels: the lines the page of this building part listed when it was rendered.
-        if (!basket_.WriteBuildingPart(record, form_->_PostRegels, header))
+        // partLines_: the lines the page of this building part listed when it was rendered.
+        if (!basket_.WriteBuildingPart(record, window_->partLines_, header))
             return;
-        form_->_BasketCounter = basket_.Counter();
+        window_->basketCount_ = basket_.Counter();
     } catch (const BasketError& error) {
-        common::ShowError(form_, QString::fromStdString(error.what()));
+        common::ShowError(window_, QString::fromStdString(error.what()));
         return;
     }
-    Write2Clip();
+    CopyBasketToClipboard();
 }
 
-void TNavigation::Write2Clip()
+void Navigation::CopyBasketToClipboard()
 {
     try {
         const std::optional<QString> text = basket_.ClipboardText();
@@ -247,41 +247,41 @@ void TNavigation::Write2Clip()
         QApplication::clipboard()->setText(*text);
         basket_.Discard();
     } catch (const BasketError& error) {
-        common::ShowError(form_, QString::fromStdString(error.what()));
+        common::ShowError(window_, QString::fromStdString(error.what()));
         return;
     }
-    common::ShowInformation(form_, QString::fromUtf8(kBasketOnClipboard));
-    form_->Button4->setEnabled(false);
+    common::ShowInformation(window_, QString::fromUtf8(kBasketOnClipboard));
+    window_->copyBasketButton_->setEnabled(false);
 }
 
-void TNavigation::EmptyBasket()
+void Navigation::EmptyBasket()
 {
     basket_.Discard();
     basket_.ResetWhenGone();
     ShowBasketCount();
-    form_->Button4->setEnabled(false);
+    window_->copyBasketButton_->setEnabled(false);
 }
 
-void TNavigation::CheckMorvel()
+void Navigation::CheckControlFiles()
 {
     const ControlPoll poll = PollControlFiles(controlFiles_);
     if (poll.stop) {
         // Closing saves the settings and deletes the working files; the stop file stays.
-        form_->close();
+        window_->close();
         return;
     }
     if (basket_.ResetWhenGone())
         ShowBasketCount();
     if (!poll.searchText)
         return;
-    form_->Edit2->setText(*poll.searchText);
-    SetSearch();  // also when the text was already there
-    form_->Button1->setEnabled(false);
-    form_->Button3->setEnabled(false);
-    form_->Button6->setEnabled(false);
-    form_->repaint();
-    form_->Button1->setEnabled(true);
-    form_->repaint();
+    window_->searchEdit_->setText(*poll.searchText);
+    OnSearchTextChanged();  // also when the text was already there
+    window_->openFileButton_->setEnabled(false);
+    window_->collectLineButton_->setEnabled(false);
+    window_->copyBuildingPartButton_->setEnabled(false);
+    window_->repaint();
+    window_->openFileButton_->setEnabled(true);
+    window_->repaint();
 }
 
 }  // namespace ramiqo

@@ -2,7 +2,7 @@
 // Moving through the estimate in the main window: clicks and keys in both
 // trees, the word search, the node colours, the line basket buttons and the
 // control-file poll. Kept apart from the window's layout code; the window
-// creates one TNavigation after its controls exist.
+// creates one Navigation after its controls exist.
 
 #include "estimate_viewer/export/control_files.h"
 #include "estimate_viewer/export/line_basket.h"
@@ -15,51 +15,47 @@ class QModelIndex;
 
 namespace ramiqo {
 
-class TMainForm;
+class MainWindow;
 class TreeNode;
 
-// SetItemColor: font and colour of a node in either tree, as model data
+// NodeAppearance: font and colour of a node in either tree, as model data
 // roles (Qt::FontRole, Qt::ForegroundRole). Estimate lines keep the tree's
 // normal font and colour (an invalid QVariant).
-QVariant SetItemColor(const TreeNode& node, int role);
+QVariant NodeAppearance(const TreeNode& node, int role);
 
-class TNavigation : public QObject {
+class Navigation : public QObject {
     Q_OBJECT
 public:
-    explicit TNavigation(TMainForm* form);
+    explicit Navigation(MainWindow* window);
 
-    TreeSearch& Search() { return search_; }
-    LineBasket& Basket() { return basket_; }
-
-public slots:
-    // Chapter tree.
-    void SetTreeview1();    // click: steer the line tree, then render
-    void SelectTreeView1();
-    // Search box and "Zoek".
-    void SetSearch();       // text changed
-    void SearchFromEdit();  // Enter
-    void Button2Click();
-    void FindNext();
-    // Line basket.
-    void SelectRegel();     // Button3 and double click in the line tree
-    void Button4Click();    // copy the basket
-    void Button6Click();    // copy the building part
     // Another estimate is opened: the collected lines go.
     void EmptyBasket();
     // One tick of the control-file poll.
-    void CheckMorvel();
+    void CheckControlFiles();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Write2Csv(bool DoBouwdeel);
-    void Write2Clip();
+    // Chapter tree.
+    void OnChapterClicked();  // click: steer the line tree, then render
+    void FollowChapter();
+    // Search box and "Zoek".
+    void OnSearchTextChanged();
+    void OnSearchEntered();  // Enter
+    void OnSearchClicked();
+    void FindNext();
+    // Line basket.
+    void CollectLine();                // "Verzamel regel" and a double click in the line tree
+    void OnCopyBasketClicked();        // "Kopiëren "
+    void OnCopyBuildingPartClicked();  // "Kopiëren bouwdeel"
+    void WriteToBasket(bool wholeBuildingPart);
+    void CopyBasketToClipboard();
     bool RefuseElement();
     void SelectLineNode(const TreeNode* node);
     void ShowBasketCount();
 
-    TMainForm* form_;
+    MainWindow* window_;
     TreeSearch search_;
     LineBasket basket_;
     ControlFileNames controlFiles_;

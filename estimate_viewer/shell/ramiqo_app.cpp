@@ -31,26 +31,26 @@ int RunRamiqo(QApplication& app)
         return 1;
     }
     const WorkingFiles files = MakeWorkingFiles(tempFolder);
-    TBrowserLoader loader(files.BrowserCacheFolder);
+    BrowserLoader loader(files.browserCacheFolder);
 
     // A file named on the command line goes to the running copy, which opens it.
-    TSingleInstance instance(files.tempFolder + QStringLiteral("RamiqoInstance"));
-    if (instance.ActivateRunningCopy(ReadCommandLine(app.arguments().mid(1)).StartFile)) return 0;
+    SingleInstance instance(files.tempFolder + QStringLiteral("RamiqoInstance"));
+    if (instance.ActivateRunningCopy(ReadCommandLine(app.arguments().mid(1)).startFile)) return 0;
     common::InstallToolkitTranslations();
 
     app.setApplicationDisplayName(QStringLiteral("Ramiqo"));
-    TStartEnvironment env;
-    env.Parameters = app.arguments().mid(1);
-    env.ProgramFolder = common::ProgramFolder();
-    env.TempFolder = files.tempFolder;
-    env.IniFile = RamiqoIniFile();
-    env.Loader = &loader;
+    StartEnvironment env;
+    env.parameters = app.arguments().mid(1);
+    env.programFolder = common::ProgramFolder();
+    env.tempFolder = files.tempFolder;
+    env.settingsFile = RamiqoIniFile();
+    env.browserLoader = &loader;
 
-    TMainForm form(env);
-    form.WaitForm = new TWaitForm(&form);
-    QObject::connect(&instance, &TSingleInstance::activationRequested, &form, [&form] { BringToFront(&form); });
-    QObject::connect(&instance, &TSingleInstance::openRequested, &form, &TMainForm::OpenFile);
-    form.show();
+    MainWindow window(env);
+    window.ShowStartWaitWindow();
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] { BringToFront(&window); });
+    QObject::connect(&instance, &SingleInstance::openRequested, &window, &MainWindow::OpenFile);
+    window.show();
     return app.exec();
 }
 

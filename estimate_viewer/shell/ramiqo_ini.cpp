@@ -4,45 +4,45 @@
 
 namespace ramiqo {
 
-TRamiqoIni LoadIni(const QString& iniFile, int desktopWidth)
+RamiqoSettings LoadRamiqoIni(const QString& iniFile, int desktopWidth)
 {
-    TRamiqoIni ini;
+    RamiqoSettings ini;
     const auto lines = common::ReadSettingsFile(iniFile);
     // The logo is no placement: it holds on any desktop.
     for (const auto& [key, value] : lines)
-        if (key == u'P') ini.PdfLogo = value;
+        if (key == u'P') ini.pdfLogo = value;
     if (!common::SettingsGuardMatches(lines, desktopWidth)) return ini;
 
     for (const auto& [key, value] : lines) {
         if (key == u'X') {
-            ini.XMLFile = value;
+            ini.xmlFile = value;
             continue;
         }
         // A hand-edited number that does not read leaves the value as it was.
         const auto n = common::SettingsNumber(value);
         if (!n) continue;
         switch (key.unicode()) {
-        case u'T': ini.Top = *n; break;
-        case u'L': ini.Left = *n; break;
-        case u'W': ini.Width = *n; break;
-        case u'H': ini.Height = *n; break;
-        case u'S': ini.LeftColumn = *n; break;
+        case u'T': ini.top = *n; break;
+        case u'L': ini.left = *n; break;
+        case u'W': ini.width = *n; break;
+        case u'H': ini.height = *n; break;
+        case u'S': ini.leftColumn = *n; break;
         default: break;
         }
     }
     return ini;
 }
 
-bool SaveIni(const QString& iniFile, int desktopWidth, const TRamiqoIni& v)
+bool SaveRamiqoIni(const QString& iniFile, int desktopWidth, const RamiqoSettings& v)
 {
     std::vector<common::SettingsLine> keys{{u'D', QString::number(desktopWidth)},
-                                                  {u'T', QString::number(v.Top)},
-                                                 {u'L', QString::number(v.Left)},
-                                                 {u'W', QString::number(v.Width)},
-                                                 {u'H', QString::number(v.Height)},
-                                                 {u'S', QString::number(v.LeftColumn)},
-                                                 {u'X', v.XMLFile}};
-    if (!v.PdfLogo.isEmpty()) keys.push_back({u'P', v.PdfLogo});
+                                                  {u'T', QString::number(v.top)},
+                                                 {u'L', QString::number(v.left)},
+                                                 {u'W', QString::number(v.width)},
+                                                 {u'H', QString::number(v.height)},
+                                                 {u'S', QString::number(v.leftColumn)},
+                                                 {u'X', v.xmlFile}};
+    if (!v.pdfLogo.isEmpty()) keys.push_back({u'P', v.pdfLogo});
     return common::WriteSettingsFile(iniFile, keys);
 }
 

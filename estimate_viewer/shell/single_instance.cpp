@@ -18,12 +18,12 @@ QByteArray RequestFor(const QString& file)
 }
 }  // namespace
 
-TSingleInstance::TSingleInstance(QString serverName, QObject* parent)
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
     : QObject(parent), serverName_(std::move(serverName))
 {
 }
 
-bool TSingleInstance::ActivateRunningCopy(const QString& file)
+bool SingleInstance::ActivateRunningCopy(const QString& file)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName_);
@@ -37,7 +37,7 @@ bool TSingleInstance::ActivateRunningCopy(const QString& file)
     return false;
 }
 
-void TSingleInstance::Listen()
+void SingleInstance::Listen()
 {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -58,7 +58,7 @@ void TSingleInstance::Listen()
     });
 }
 
-void TSingleInstance::TakeRequest(QByteArray line)
+void SingleInstance::TakeRequest(QByteArray line)
 {
     if (line.endsWith('\n')) line.chop(1);
     if (line.startsWith(kOpenPrefix)) {

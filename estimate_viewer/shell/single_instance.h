@@ -9,12 +9,12 @@ class QLocalServer;
 
 namespace ramiqo {
 
-class TSingleInstance : public QObject {
+class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // serverName: a full socket path inside the user's private folder, so no
     // other user can take or answer it.
-    explicit TSingleInstance(QString serverName, QObject* parent = nullptr);
+    explicit SingleInstance(QString serverName, QObject* parent = nullptr);
 
     // True when a running copy answered and was asked to come to the front
     // (and to open `file`, when one is given); otherwise this copy starts

@@ -10,10 +10,10 @@
 
 namespace ramiqo {
 
-TWaitForm::TWaitForm(QWidget* owner)
+WaitWindow::WaitWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), owner_(owner)
 {
-    setObjectName(QStringLiteral("WaitForm"));
+    setObjectName(QStringLiteral("waitWindow"));
     setWindowTitle(QStringLiteral("Ramiqo"));
     setMinimumWidth(318);
     setAutoFillBackground(true);
@@ -21,9 +21,10 @@ TWaitForm::TWaitForm(QWidget* owner)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    Label1 = new QLabel(QStringLiteral("Moment, inlezen CUF ...."), this);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
+    messageLabel_ = new QLabel(QStringLiteral("Moment, inlezen CUF ...."), this);
+    messageLabel_->setObjectName(QStringLiteral("waitMessage"));
+    messageLabel_->setAlignment(Qt::AlignCenter);
+    messageLabel_->setWordWrap(true);
 
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("waitProgress"));
@@ -33,10 +34,10 @@ TWaitForm::TWaitForm(QWidget* owner)
     cancelButton_ = new QPushButton(QStringLiteral("Annuleren"), this);
     cancelButton_->setObjectName(QStringLiteral("waitCancelButton"));
     cancelButton_->hide();
-    connect(cancelButton_, &QPushButton::clicked, this, &TWaitForm::RequestCancel);
+    connect(cancelButton_, &QPushButton::clicked, this, &WaitWindow::RequestCancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->addWidget(messageLabel_);
     layout->addWidget(progress_);
     layout->addWidget(cancelButton_, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -45,17 +46,17 @@ TWaitForm::TWaitForm(QWidget* owner)
     show();
 }
 
-void TWaitForm::SetText(const QString& text)
+void WaitWindow::SetText(const QString& text)
 {
-    Label1->setText(text);
+    messageLabel_->setText(text);
 }
 
-QString TWaitForm::Text() const
+QString WaitWindow::Text() const
 {
-    return Label1->text();
+    return messageLabel_->text();
 }
 
-void TWaitForm::CentreOnOwner()
+void WaitWindow::CentreOnOwner()
 {
     if (!owner_) return;
     adjustSize();
@@ -63,7 +64,7 @@ void TWaitForm::CentreOnOwner()
     move(o.center() - QPoint(width() / 2, height() / 2));
 }
 
-void TWaitForm::SetProgress(qint64 done, qint64 total)
+void WaitWindow::SetProgress(qint64 done, qint64 total)
 {
     if (total <= 0) {
         progress_->setRange(0, 0);
@@ -81,14 +82,14 @@ void TWaitForm::SetProgress(qint64 done, qint64 total)
     }
 }
 
-void TWaitForm::ClearProgress()
+void WaitWindow::ClearProgress()
 {
     if (progress_->isHidden()) return;
     progress_->hide();
     CentreOnOwner();
 }
 
-void TWaitForm::SetCancellable(bool cancellable)
+void WaitWindow::SetCancellable(bool cancellable)
 {
     if (cancellable) {
         cancelRequested_ = false;
@@ -99,7 +100,7 @@ void TWaitForm::SetCancellable(bool cancellable)
     CentreOnOwner();
 }
 
-void TWaitForm::keyPressEvent(QKeyEvent* event)
+void WaitWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && cancelButton_->isVisible()) {
         RequestCancel();
@@ -108,7 +109,7 @@ void TWaitForm::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void TWaitForm::RequestCancel()
+void WaitWindow::RequestCancel()
 {
     if (cancelRequested_) return;
     cancelRequested_ = true;

@@ -10,12 +10,12 @@ class QPushButton;
 
 namespace ramiqo {
 
-class TWaitForm : public QWidget {
+class WaitWindow : public QWidget {
     Q_OBJECT
 public:
     // Shows itself at once, centred on owner (not modal: the owner is
     // disabled by whoever runs the long operation).
-    explicit TWaitForm(QWidget* owner);
+    explicit WaitWindow(QWidget* owner);
 
     void SetText(const QString& text);
     QString Text() const;
@@ -32,8 +32,6 @@ public:
     // True once "Annuleren" was pressed (or Escape) since SetCancellable(true).
     bool IsCancelRequested() const { return cancelRequested_; }
 
-    QLabel* Label1 = nullptr;
-
 signals:
     // "Annuleren" was pressed; the running work should stop within a second.
     void CancelRequested();
@@ -45,6 +43,7 @@ private:
     void RequestCancel();
 
     QWidget* owner_;
+    QLabel* messageLabel_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     bool cancelRequested_ = false;

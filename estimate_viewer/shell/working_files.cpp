@@ -4,10 +4,10 @@
 
 namespace ramiqo {
 
-WorkingFiles MakeWorkingFiles(const QString& mapTemp)
+WorkingFiles MakeWorkingFiles(const QString& tempFolder)
 {
     WorkingFiles f;
-    f.tempFolder = mapTemp;
+    f.tempFolder = tempFolder;
     if (!f.tempFolder.isEmpty() && !f.tempFolder.endsWith(u'/')) f.tempFolder += u'/';
     const QString& t = f.tempFolder;
     const QString& n = f.userNumber;
@@ -18,9 +18,9 @@ WorkingFiles MakeWorkingFiles(const QString& mapTemp)
     f.projectHtmlFile = t + "CufProject" + n + ".html";
     f.basketFile = t + "CufArtikel" + n + ".xml";
     // The caller's number follows the extension here, as the calling programs expect.
-    f.StopFile = t + "RamiqoStoppen.U" + n;
-    f.SearchFile = t + "MorvelZoeken.U" + n;
-    f.BrowserCacheFolder = t + "RamiqoCache";
+    f.stopFile = t + "RamiqoStoppen.U" + n;
+    f.searchFile = t + "MorvelZoeken.U" + n;
+    f.browserCacheFolder = t + "RamiqoCache";
     return f;
 }
 

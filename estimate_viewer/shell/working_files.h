@@ -15,12 +15,12 @@ struct WorkingFiles {
     QString pdfHeaderFile;  // PDF page header
     QString pdfFooterFile;  // PDF page footer
     QString basketFile;      // line basket
-    QString StopFile;         // written by a calling program: close the viewer
-    QString SearchFile;       // written by a calling program: search words
-    QString BrowserCacheFolder;
+    QString stopFile;         // written by a calling program: close the viewer
+    QString searchFile;       // written by a calling program: search words
+    QString browserCacheFolder;
 };
 
-WorkingFiles MakeWorkingFiles(const QString& mapTemp);
+WorkingFiles MakeWorkingFiles(const QString& tempFolder);
 
 // The per-user settings folder (XDG configuration folder + "Ramiqo/"), with
 // trailing separator; not created here.

@@ -80,7 +80,7 @@ public:
     const TreeNode* Root() const { return nodes_.empty() ? nullptr : &nodes_.front(); }
     size_t NodeCount() const { return nodes_.size(); }
 
-    // Building (used by the loading pass and LoadXMLBoom).
+    // Building (used by the loading pass and the chapter tree's build).
     void Start(const QString& rootText, std::shared_ptr<CufDocument> document,
                const RegionalSettings& settings);
     TreeNode* AddBundling(TreeNode* parent, const CufNode& element, int level);

@@ -84,7 +84,7 @@ public:
     virtual void LevelListChanged(const EstimateSession& /*session*/) {}
     // Display pass done: expand the whole line tree and select its root.
     virtual void LineTreeReady(const EstimateSession& /*session*/) {}
-    // LoadXMLBoom done: expand the whole chapter tree and select its root.
+    // The chapter tree built: expand the whole chapter tree and select its root.
     virtual void ChapterTreeReady(const EstimateSession& /*session*/) {}
     // The trees or the level list changed enough to be shown again now.
     virtual void ViewsChanged() {}

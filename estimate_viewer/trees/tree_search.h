@@ -1,5 +1,5 @@
 #pragma once
-// The word search over the line tree (Edit2, "Zoek", F3) and the way the
+// The word search over the line tree (the search box, "Zoek", F3) and the way the
 // chapter tree steers the line tree: both look for the first node, in
 // depth-first order over every node (collapsed ones too), whose text contains
 // the words once both sides are in upper case by the user's locale.
@@ -78,7 +78,7 @@ public:
     const TreeNode* FindNext(const EstimateTree& tree, const QString& searchText,
                               const TreeNode* selected);
 
-    // SelectTreeView1: the first node of the line tree whose text contains
+    // A chapter clicked: the first node of the line tree whose text contains
     // `chapterText`; nullptr when none does.
     const TreeNode* FirstContaining(const EstimateTree& tree, const QString& chapterText);
 

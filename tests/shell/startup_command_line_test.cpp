@@ -78,8 +78,8 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
     struct Case {
         const char* name;
         QStringList parameters;
-        bool externUser;
-        bool dovUser;
+        bool externalCaller;
+        bool commentLayout;
         QString startFile;
     };
     const QString missing = dir.filePath("weg.xml");
@@ -100,10 +100,10 @@ TEST_F(ReadCommandLineTest, KeysSetTheStartFileAndTheCallerFlags)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TCommandLine r = ReadCommandLine(c.parameters);
-        EXPECT_EQ(r.ExternUser, c.externUser);
-        EXPECT_EQ(r.DovUser, c.dovUser);
-        EXPECT_EQ(r.StartFile, c.startFile);
+        const CommandLine r = ReadCommandLine(c.parameters);
+        EXPECT_EQ(r.externalCaller, c.externalCaller);
+        EXPECT_EQ(r.commentLayout, c.commentLayout);
+        EXPECT_EQ(r.startFile, c.startFile);
     }
 }
 

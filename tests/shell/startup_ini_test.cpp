@@ -7,31 +7,31 @@
 
 namespace ramiqo {
 
-bool operator==(const TRamiqoIni& a, const TRamiqoIni& b)
+bool operator==(const RamiqoSettings& a, const RamiqoSettings& b)
 {
-    return a.Top == b.Top && a.Left == b.Left && a.Width == b.Width && a.Height == b.Height
-        && a.LeftColumn == b.LeftColumn && a.XMLFile == b.XMLFile && a.PdfLogo == b.PdfLogo;
+    return a.top == b.top && a.left == b.left && a.width == b.width && a.height == b.height
+        && a.leftColumn == b.leftColumn && a.xmlFile == b.xmlFile && a.pdfLogo == b.pdfLogo;
 }
 
-void PrintTo(const TRamiqoIni& v, std::ostream* os)
+void PrintTo(const RamiqoSettings& v, std::ostream* os)
 {
-    *os << "{T " << v.Top << " L " << v.Left << " W " << v.Width << " H " << v.Height << " S " << v.LeftColumn
-        << " X '" << v.XMLFile.toStdString() << "' P '" << v.PdfLogo.toStdString() << "'}";
+    *os << "{T " << v.top << " L " << v.left << " W " << v.width << " H " << v.height << " S " << v.leftColumn
+        << " X '" << v.xmlFile.toStdString() << "' P '" << v.pdfLogo.toStdString() << "'}";
 }
 
 namespace {
 
 constexpr int kDesktop = 1920;
 
-TRamiqoIni Values(int top, int left, int width, int height, int column, const QString& file)
+RamiqoSettings Values(int top, int left, int width, int height, int column, const QString& file)
 {
-    TRamiqoIni v;
-    v.Top = top;
-    v.Left = left;
-    v.Width = width;
-    v.Height = height;
-    v.LeftColumn = column;
-    v.XMLFile = file;
+    RamiqoSettings v;
+    v.top = top;
+    v.left = left;
+    v.width = width;
+    v.height = height;
+    v.leftColumn = column;
+    v.xmlFile = file;
     return v;
 }
 
@@ -52,9 +52,9 @@ TEST_F(RamiqoIniTest, ReadsOnlyWhatTheDesktopGuardAllows)
     struct Case {
         const char* name;
         QByteArray content;
-        TRamiqoIni expected;
+        RamiqoSettings expected;
     };
-    const TRamiqoIni defaults;
+    const RamiqoSettings defaults;
     const QByteArray full = "#>D = 1920\r\n#>T = 5\r\n#>L = 6\r\n#>W = 1500\r\n#>H = 900\r\n#>S = 250\r\n"
                             "#>X = /data/a.xml\r\n";
     const Case cases[] = {
@@ -78,43 +78,43 @@ TEST_F(RamiqoIniTest, ReadsOnlyWhatTheDesktopGuardAllows)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Write(c.content);
-        EXPECT_EQ(LoadIni(file, kDesktop), c.expected);
+        EXPECT_EQ(LoadRamiqoIni(file, kDesktop), c.expected);
     }
 }
 
 TEST_F(RamiqoIniTest, MissingFileGivesDefaults)
 {
-    EXPECT_EQ(LoadIni(file, kDesktop), TRamiqoIni{});
+    EXPECT_EQ(LoadRamiqoIni(file, kDesktop), RamiqoSettings{});
 }
 
 TEST_F(RamiqoIniTest, WritesEveryKeyInOrderAndReadsItBack)
 {
-    const TRamiqoIni v = Values(12, -3, 1600, 820, 280, "/home/u/Mijn bestanden/é.xml");
-    ASSERT_TRUE(SaveIni(file, kDesktop, v));
+    const RamiqoSettings v = Values(12, -3, 1600, 820, 280, "/home/u/Mijn bestanden/é.xml");
+    ASSERT_TRUE(SaveRamiqoIni(file, kDesktop, v));
 
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("#>D = 1920\r\n#>T = 12\r\n#>L = -3\r\n#>W = 1600\r\n#>H = 820\r\n#>S = 280\r\n"
                                       "#>X = /home/u/Mijn bestanden/\xC3\xA9.xml\r\n"));
-    EXPECT_EQ(LoadIni(file, kDesktop), v);
-    EXPECT_EQ(LoadIni(file, 3840), TRamiqoIni{});
+    EXPECT_EQ(LoadRamiqoIni(file, kDesktop), v);
+    EXPECT_EQ(LoadRamiqoIni(file, 3840), RamiqoSettings{});
 }
 
 TEST_F(RamiqoIniTest, UnwritableFileIsReportedNotThrown)
 {
-    EXPECT_FALSE(SaveIni(dir.filePath("geen/map/Ramiqo.ini"), kDesktop, TRamiqoIni{}));
+    EXPECT_FALSE(SaveRamiqoIni(dir.filePath("geen/map/Ramiqo.ini"), kDesktop, RamiqoSettings{}));
 }
 
 // The PDF logo is kept across a save, and is no placement: another desktop keeps it.
 TEST_F(RamiqoIniTest, PdfLogoSurvivesASaveOnAnyDesktop)
 {
-    TRamiqoIni v = Values(12, -3, 1600, 820, 280, "/a.xml");
-    v.PdfLogo = QStringLiteral("/home/u/logo met spatie.png");
-    ASSERT_TRUE(SaveIni(file, kDesktop, v));
-    EXPECT_EQ(LoadIni(file, kDesktop), v);
-    TRamiqoIni elsewhere;
-    elsewhere.PdfLogo = v.PdfLogo;
-    EXPECT_EQ(LoadIni(file, 3840), elsewhere);
+    RamiqoSettings v = Values(12, -3, 1600, 820, 280, "/a.xml");
+    v.pdfLogo = QStringLiteral("/home/u/logo met spatie.png");
+    ASSERT_TRUE(SaveRamiqoIni(file, kDesktop, v));
+    EXPECT_EQ(LoadRamiqoIni(file, kDesktop), v);
+    RamiqoSettings elsewhere;
+    elsewhere.pdfLogo = v.pdfLogo;
+    EXPECT_EQ(LoadRamiqoIni(file, 3840), elsewhere);
 }
 
 }  // namespace

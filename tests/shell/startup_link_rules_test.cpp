@@ -22,7 +22,7 @@ struct LinkCase {
 
 class LinkRuleTest : public testing::TestWithParam<LinkCase> {
 protected:
-    TLinkContext context = MakeLinkContext(LoadUrl(false), kInfoFile);
+    LinkContext context = MakeLinkContext(VendorAddresses(false), kInfoFile);
 };
 
 TEST_P(LinkRuleTest, DecidesInsideOrOutside)
@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FixedAddressesTest, CallerStartedViewerGetsItsOwnInformationPage)
 {
-    EXPECT_EQ(LoadUrl(false).InfoUrl, kSite + "/right_panel_cuf_info.html");
-    EXPECT_EQ(LoadUrl(true).InfoUrl, kSite + "/right_panel_cuf_info_viacdv.html");
-    EXPECT_EQ(LoadUrl(true).StartPage, kSite + "/right_panel_cuf_info.html");
-    EXPECT_EQ(LoadUrl(false).UpdateUrl, kSite + "/download/Ramiqo_update.INF");
+    EXPECT_EQ(VendorAddresses(false).infoUrl, kSite + "/right_panel_cuf_info.html");
+    EXPECT_EQ(VendorAddresses(true).infoUrl, kSite + "/right_panel_cuf_info_viacdv.html");
+    EXPECT_EQ(VendorAddresses(true).startPage, kSite + "/right_panel_cuf_info.html");
+    EXPECT_EQ(VendorAddresses(false).updateUrl, kSite + "/download/Ramiqo_update.INF");
 }
 
 TEST(WorkingFilesTest, NamesCarryTheUserNumber)
@@ -67,9 +67,9 @@ TEST(WorkingFilesTest, NamesCarryTheUserNumber)
     EXPECT_EQ(f.pdfHeaderFile, "/t/CufHeader00.html");
     EXPECT_EQ(f.pdfFooterFile, "/t/CufFooter00.html");
     EXPECT_EQ(f.basketFile, "/t/CufArtikel00.xml");
-    EXPECT_EQ(f.StopFile, "/t/RamiqoStoppen.U00");
-    EXPECT_EQ(f.SearchFile, "/t/MorvelZoeken.U00");
-    EXPECT_EQ(f.BrowserCacheFolder, "/t/RamiqoCache");
+    EXPECT_EQ(f.stopFile, "/t/RamiqoStoppen.U00");
+    EXPECT_EQ(f.searchFile, "/t/MorvelZoeken.U00");
+    EXPECT_EQ(f.browserCacheFolder, "/t/RamiqoCache");
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ using BrowserTest = testing_support::WindowFixture;
 
 TEST_F(BrowserTest, PanelPageOpensOutsideAddressesElsewhereAndKeepsItsPage)
 {
-    TBrowserLoader loader(env.TempFolder + "RamiqoCache");
+    BrowserLoader loader(env.tempFolder + "RamiqoCache");
     ASSERT_TRUE(loader.Initialized()) << loader.ErrorMessage().toStdString();
     common::DialogRecorder dialogs;
-    TPanelPage page(loader.Profile(), [](const QString& a) { return a.contains("binnen"); },
+    PanelPage page(loader.Profile(), [](const QString& a) { return a.contains("binnen"); },
                     [](const QUrl& url) { common::OpenWithDefaultProgram(url); });
 
     struct Case {
@@ -49,54 +49,54 @@ TEST_F(BrowserTest, PanelPageOpensOutsideAddressesElsewhereAndKeepsItsPage)
 TEST_F(BrowserTest, BrowserThatCannotStartIsReportedOnceAndTheRestWorks)
 {
     qputenv("QTWEBENGINEPROCESS_PATH", root.filePath("ontbreekt/QtWebEngineProcess").toLocal8Bit());
-    TBrowserLoader loader(env.TempFolder + "RamiqoCache");
+    BrowserLoader loader(env.tempFolder + "RamiqoCache");
     qunsetenv("QTWEBENGINEPROCESS_PATH");
     ASSERT_TRUE(loader.InitializationError());
 
     common::DialogRecorder dialogs;
     WriteEstimate("bin/ZIDErez.xml");
-    env.Loader = &loader;
-    TMainForm& w = Start();
+    env.browserLoader = &loader;
+    MainWindow& w = Start();
     w.show();
     w.hide();
     w.show();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, loader.ErrorMessage());
-    EXPECT_EQ(w.WVBrowser1, nullptr);
-    EXPECT_EQ(w.WebBrowser2, nullptr);
-    EXPECT_FALSE(w.Timer3->isActive());
-    w.Timer2Timer();
+    EXPECT_EQ(w.findChild<QWebEngineView*>("infoBrowser"), nullptr);
+    EXPECT_EQ(w.findChild<QWebEngineView*>("bannerBrowser"), nullptr);
+    EXPECT_FALSE(Find<QTimer>(w, "browserRetryTimer")->isActive());
+    w.LoadStartFile();
     EXPECT_EQ(w.StatusText(0), " CUF begroting is gereed");
-    w.Button7Click();  // navigating an absent browser does nothing
+    Find<QPushButton>(w, "infoButton")->click();  // navigating an absent browser does nothing
 }
 
 TEST_F(BrowserTest, PanelsAreCreatedWithTheirOwnLinkRules)
 {
-    TBrowserLoader loader(env.TempFolder + "RamiqoCache");
+    BrowserLoader loader(env.tempFolder + "RamiqoCache");
     ASSERT_TRUE(loader.Initialized());
-    env.Loader = &loader;
+    env.browserLoader = &loader;
     common::DialogRecorder dialogs;
-    TMainForm& w = Start();
-    ASSERT_NE(w.WebBrowser2, nullptr) << "the banner is sent to its page during start-up";
-    EXPECT_EQ(w.WVBrowser1, nullptr) << "the information panel waits for the window";
+    MainWindow& w = Start();
+    ASSERT_NE(Find<QWebEngineView>(w, "bannerBrowser"), nullptr) << "the banner is sent to its page during start-up";
+    EXPECT_EQ(w.findChild<QWebEngineView*>("infoBrowser"), nullptr) << "the information panel waits for the window";
     w.show();
-    ASSERT_NE(w.WVBrowser1, nullptr);
+    ASSERT_NE(Find<QWebEngineView>(w, "infoBrowser"), nullptr);
 
-    auto* info = static_cast<TPanelPage*>(w.WVBrowser1->page());
-    auto* banner = static_cast<TPanelPage*>(w.WebBrowser2->page());
-    const QString vendorPage = w.BaseUrl + "/producten.html";
+    auto* info = static_cast<PanelPage*>(Find<QWebEngineView>(w, "infoBrowser")->page());
+    auto* banner = static_cast<PanelPage*>(Find<QWebEngineView>(w, "bannerBrowser")->page());
+    const QString vendorPage = w.Addresses().baseUrl + "/producten.html";
     struct Case {
-        TPanelPage* page;
+        PanelPage* page;
         QUrl address;
         bool stays;
     };
     const Case cases[] = {
-        {info, QUrl::fromLocalFile(w.detailFile), true},
+        {info, QUrl::fromLocalFile(w.Files().detailFile), true},
         {info, QUrl(vendorPage), true},
-        {info, QUrl(w.BaseUrl + "/?nieuws"), false},
+        {info, QUrl(w.Addresses().baseUrl + "/?nieuws"), false},
         {banner, QUrl(vendorPage), false},
-        {banner, QUrl(w._BannerUrl), true},
+        {banner, QUrl(w.Addresses().bannerUrl), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toString().toStdString());
@@ -105,40 +105,40 @@ TEST_F(BrowserTest, PanelsAreCreatedWithTheirOwnLinkRules)
         EXPECT_EQ(dialogs.openedUrls.empty(), c.stays);
     }
     w.close();
-    form.reset();  // pages go before their profile
+    window.reset();  // pages go before their profile
 }
 
 TEST_F(BrowserTest, LayoutFollowsTheWindowWidth)
 {
-    TMainForm& w = Start();
+    MainWindow& w = Start();
     w.show();
     w.resize(1000, 700);
     EXPECT_EQ(w.width(), 1280) << "narrower than the minimum springs back";
     w.resize(1700, 700);
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(w.Button7->x(), 1700 - 70);
-    const int x = w.Panel1->mapTo(&w, QPoint(0, 0)).x();
-    EXPECT_EQ(w.Button3->x(), x);
-    EXPECT_EQ(w.Button4->x(), x + 120);
-    EXPECT_EQ(w.Button6->x(), x + 200);
-    EXPECT_EQ(w.CheckBox1->x(), x);
-    EXPECT_EQ(w.CheckBox2->x(), x + 155);
-    EXPECT_LT(w.CheckBox1->y(), w.Button3->y()) << "the check boxes sit above the buttons";
-    EXPECT_EQ(w.StatusPanels[0]->width(), w.Panel5->width());
-    EXPECT_EQ(w.StatusPanels[1]->width(), w.Panel6->width());
-    EXPECT_EQ(w.StatusPanels[2]->width(), w.Panel1->width());
+    EXPECT_EQ(Find<QPushButton>(w, "infoButton")->x(), 1700 - 70);
+    const int x = Find<QWidget>(w, "infoPanel")->mapTo(&w, QPoint(0, 0)).x();
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->x(), x);
+    EXPECT_EQ(Find<QPushButton>(w, "copyBasketButton")->x(), x + 120);
+    EXPECT_EQ(Find<QPushButton>(w, "copyBuildingPartButton")->x(), x + 200);
+    EXPECT_EQ(Find<QCheckBox>(w, "showAllFieldsCheck")->x(), x);
+    EXPECT_EQ(Find<QCheckBox>(w, "exportHeaderCheck")->x(), x + 155);
+    EXPECT_LT(Find<QCheckBox>(w, "showAllFieldsCheck")->y(), Find<QPushButton>(w, "collectLineButton")->y()) << "the check boxes sit above the buttons";
+    EXPECT_EQ(Find<QLabel>(w, "statusMessagePanel")->width(), Find<QWidget>(w, "chapterPanel")->width());
+    EXPECT_EQ(Find<QLabel>(w, "statusNotePanel")->width(), Find<QWidget>(w, "linePanel")->width());
+    EXPECT_EQ(Find<QLabel>(w, "statusCreditPanel")->width(), Find<QWidget>(w, "infoPanel")->width());
 }
 
 TEST(SingleInstanceTest, SecondStartWakesTheFirstAndEnds)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("RamiqoInstance");
-    TSingleInstance first(name);
+    SingleInstance first(name);
     ASSERT_FALSE(first.ActivateRunningCopy()) << "nobody runs yet";
-    QSignalSpy woken(&first, &TSingleInstance::activationRequested);
+    QSignalSpy woken(&first, &SingleInstance::activationRequested);
 
-    TSingleInstance second(name);
+    SingleInstance second(name);
     EXPECT_TRUE(second.ActivateRunningCopy());
     EXPECT_TRUE(woken.wait(2000));
 }
@@ -147,13 +147,13 @@ TEST(SingleInstanceTest, SecondStartHandsItsFileToTheFirst)
 {
     QTemporaryDir dir;
     const QString name = dir.filePath("RamiqoInstance");
-    TSingleInstance first(name);
+    SingleInstance first(name);
     ASSERT_FALSE(first.ActivateRunningCopy());
-    QSignalSpy woken(&first, &TSingleInstance::activationRequested);
-    QSignalSpy opened(&first, &TSingleInstance::openRequested);
+    QSignalSpy woken(&first, &SingleInstance::activationRequested);
+    QSignalSpy opened(&first, &SingleInstance::openRequested);
 
     const QString file = dir.filePath("Mijn bestanden/begroting één.xml");
-    TSingleInstance second(name);
+    SingleInstance second(name);
     EXPECT_TRUE(second.ActivateRunningCopy(file));
     EXPECT_TRUE(opened.wait(2000));
     ASSERT_EQ(opened.size(), 1);
@@ -169,9 +169,9 @@ TEST(SingleInstanceTest, LeftoverSocketOfACrashedCopyIsTakenOver)
         QFile stale(name);  // a socket file nobody listens on
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     }
-    TSingleInstance first(name);
+    SingleInstance first(name);
     EXPECT_FALSE(first.ActivateRunningCopy());
-    TSingleInstance second(name);
+    SingleInstance second(name);
     EXPECT_TRUE(second.ActivateRunningCopy());
 }
 

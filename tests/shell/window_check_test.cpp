@@ -29,50 +29,50 @@ const char* const kStale = R"(<?xml version="1.0" encoding="utf-8"?>
 
 class CheckWindowTest : public testing_support::WindowFixture {
 protected:
-    TMainForm& Open(const char* estimate)
+    MainWindow& Open(const char* estimate)
     {
         const QString path = Write(root.filePath("data/controle.xml"), estimate);
-        TMainForm& w = Start();
-        w.Timer1->stop();
-        w.Session.SetCurrentFile(path);
+        MainWindow& w = Start();
+        Find<QTimer>(w, "controlFilePollTimer")->stop();
+        w.SetCurrentFile(path);
         w.LoadDisplayPass();
-        w.LoadXMLBoom();
+        w.BuildChapterTree();
         w.show();
         QApplication::processEvents();
         return w;
     }
 
-    QString ReadInfoFile(const TMainForm& w)
+    QString ReadInfoFile(const MainWindow& w)
     {
-        QFile f(w.detailFile);
+        QFile f(w.Files().detailFile);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return QString::fromUtf8(f.readAll());
     }
 
-    QVariant Role(TMainForm& w, int treeNumber, int role)
+    QVariant Role(MainWindow& w, int treeNumber, int role)
     {
-        const auto nodes = w.Session.LineTree().DepthFirst();
-        return w.Session.LineTreeModel().data(w.Session.LineTreeModel().IndexOf(nodes[static_cast<size_t>(treeNumber)]), role);
+        const auto nodes = w.Session().LineTree().DepthFirst();
+        return LineModel(w).data(LineModel(w).IndexOf(nodes[static_cast<size_t>(treeNumber)]), role);
     }
 };
 
 TEST_F(CheckWindowTest, ButtonFollowsTheLoadedFile)
 {
-    TMainForm& w = Start();
-    EXPECT_FALSE(w.CheckButton->isEnabled());
-    w.Session.SetCurrentFile(Write(root.filePath("data/controle.xml"), kStale));
+    MainWindow& w = Start();
+    EXPECT_FALSE(Find<QPushButton>(w, "checkEstimateButton")->isEnabled());
+    w.SetCurrentFile(Write(root.filePath("data/controle.xml"), kStale));
     w.LoadDisplayPass();
-    EXPECT_TRUE(w.CheckButton->isEnabled());
-    w.Session.SetCurrentFile(Write(root.filePath("data/kapot.xml"), "<CUF>"));
+    EXPECT_TRUE(Find<QPushButton>(w, "checkEstimateButton")->isEnabled());
+    w.SetCurrentFile(Write(root.filePath("data/kapot.xml"), "<CUF>"));
     w.LoadDisplayPass();
-    EXPECT_FALSE(w.CheckButton->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "checkEstimateButton")->isEnabled());
 }
 
 TEST_F(CheckWindowTest, ReportPageMarksAndLinks)
 {
-    TMainForm& w = Open(kStale);
+    MainWindow& w = Open(kStale);
     EXPECT_FALSE(Role(w, 1, Qt::ToolTipRole).isValid());
-    w.CheckButton->click();
+    Find<QPushButton>(w, "checkEstimateButton")->click();
 
     const QString page = ReadInfoFile(w);
     EXPECT_TRUE(page.contains(QStringLiteral("1 verschil gevonden"))) << page.toStdString();
@@ -87,10 +87,10 @@ TEST_F(CheckWindowTest, ReportPageMarksAndLinks)
     EXPECT_TRUE(Role(w, 3, Qt::ForegroundRole).isValid());
 
     EXPECT_TRUE(w.FollowReportLink(QUrl(NodeLink(4))));
-    EXPECT_EQ(w.SelectedLine(), w.Session.LineTree().DepthFirst()[4]);
+    EXPECT_EQ(w.SelectedLine(), w.Session().LineTree().DepthFirst()[4]);
     EXPECT_FALSE(w.FollowReportLink(QUrl(QStringLiteral("https://www.example.com/knoop/1"))));
     EXPECT_TRUE(w.FollowReportLink(QUrl(NodeLink(99))));  // ours, but no such node: nothing moves
-    EXPECT_EQ(w.SelectedLine(), w.Session.LineTree().DepthFirst()[4]);
+    EXPECT_EQ(w.SelectedLine(), w.Session().LineTree().DepthFirst()[4]);
 
     // A new pass builds new nodes: the marks go.
     w.LoadDisplayPass();
@@ -109,40 +109,40 @@ const char* const kOlder = R"(<?xml version="1.0" encoding="utf-8"?>
 
 TEST_F(CheckWindowTest, ComparisonPageMarksUntilClosed)
 {
-    TMainForm& w = Open(kStale);
-    EXPECT_TRUE(w.CompareButton->isEnabled());
-    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
+    MainWindow& w = Open(kStale);
+    EXPECT_TRUE(Find<QPushButton>(w, "compareButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "endCompareButton")->isVisibleTo(&w));
 
     common::DialogRecorder dialogs;
     dialogs.fileAnswers.push_back(Write(root.filePath("data/oud.xml"), kOlder));
-    w.CompareButton->click();
+    Find<QPushButton>(w, "compareButton")->click();
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
 
     const QString page = ReadInfoFile(w);
     EXPECT_TRUE(page.contains(QStringLiteral("wijzigingen"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("oud.xml")));
-    EXPECT_TRUE(w.EndCompareButton->isVisibleTo(&w));
-    EXPECT_FALSE(w.CompareButton->isVisibleTo(&w));
+    EXPECT_TRUE(Find<QPushButton>(w, "endCompareButton")->isVisibleTo(&w));
+    EXPECT_FALSE(Find<QPushButton>(w, "compareButton")->isVisibleTo(&w));
     // 1 bundling with a changed line, 2 the line, 3 a bundling that gained 4, a new line.
     EXPECT_TRUE(Role(w, 1, Qt::ToolTipRole).toString().startsWith(QStringLiteral("Gewijzigd")));
     EXPECT_TRUE(Role(w, 2, Qt::ToolTipRole).toString().contains(QStringLiteral("Hoeveelheid: 1 → 2")));
     EXPECT_EQ(Role(w, 4, Qt::ToolTipRole).toString(), QStringLiteral("Toegevoegd"));
     EXPECT_FALSE(Role(w, 0, Qt::ToolTipRole).isValid());
 
-    w.EndCompareButton->click();
-    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
-    EXPECT_TRUE(w.CompareButton->isVisibleTo(&w));
+    Find<QPushButton>(w, "endCompareButton")->click();
+    EXPECT_FALSE(Find<QPushButton>(w, "endCompareButton")->isVisibleTo(&w));
+    EXPECT_TRUE(Find<QPushButton>(w, "compareButton")->isVisibleTo(&w));
     for (int node : {1, 2, 3, 4}) EXPECT_FALSE(Role(w, node, Qt::ToolTipRole).isValid()) << node;
 }
 
 TEST_F(CheckWindowTest, RefusedOtherVersionChangesNothing)
 {
-    TMainForm& w = Open(kStale);
+    MainWindow& w = Open(kStale);
     common::DialogRecorder dialogs;
     w.CompareWith(Write(root.filePath("data/kapot.xml"), "<CUF>"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kCufRefusal));
-    EXPECT_FALSE(w.EndCompareButton->isVisibleTo(&w));
+    EXPECT_FALSE(Find<QPushButton>(w, "endCompareButton")->isVisibleTo(&w));
     EXPECT_FALSE(Role(w, 1, Qt::ToolTipRole).isValid());
 }
 

@@ -45,28 +45,28 @@ protected:
         return Write(root.filePath(name), xml);
     }
 
-    TMainForm& Open(const QString& estimate)
+    MainWindow& Open(const QString& estimate)
     {
-        TMainForm& w = Start();
-        w.Timer1->stop();
-        w.WaitForm = new TWaitForm(&w);
+        MainWindow& w = Start();
+        Find<QTimer>(w, "controlFilePollTimer")->stop();
+        w.ShowStartWaitWindow();
         w.OpenFile(estimate);
         return w;
     }
 
     // "Annuleren" pressed as soon as the work first lets events through.
-    static void PressCancelDuringTheWork(TMainForm& w)
+    static void PressCancelDuringTheWork(MainWindow& w)
     {
         QTimer::singleShot(0, &w, [&w] {
-            ASSERT_TRUE(w.WaitForm->isVisible()) << "the wait window is up while the work runs";
-            emit w.WaitForm->CancelRequested();
+            ASSERT_TRUE(Find<WaitWindow>(w, "waitWindow")->isVisible()) << "the wait window is up while the work runs";
+            emit Find<WaitWindow>(w, "waitWindow")->CancelRequested();
         });
     }
 
-    static std::vector<bool> EstimateFunctions(const TMainForm& w)
+    static std::vector<bool> EstimateFunctions(const MainWindow& w)
     {
-        return {w.Button11->isEnabled(), w.ExportnaarExcel1->isEnabled(), w.Kopirenproject1->isEnabled(),
-                w.PdfAction->isEnabled()};
+        return {Find<QToolButton>(w, "publishPdfButton")->isEnabled(), Find<QAction>(w, "exportWorkbookAction")->isEnabled(), Find<QAction>(w, "copyProjectAction")->isEnabled(),
+                Find<QAction>(w, "publishPdfAction")->isEnabled()};
     }
 
     common::DialogRecorder dialogs;
@@ -78,20 +78,20 @@ TEST_F(DailyUseTest, CancelStopsEachLongWorkAndLeavesNoFileBehind)
     const QString workbook = root.filePath("data/groot.xlsx");
     struct Case {
         const char* name;
-        std::function<void(TMainForm&)> run;
+        std::function<void(MainWindow&)> run;
         QString status;
     };
     const Case cases[] = {
-        {"excel", [&](TMainForm& w) { dialogs.fileAnswers.push_back(workbook); w.Button8Click(); },
+        {"excel", [&](MainWindow& w) { dialogs.fileAnswers.push_back(workbook); w.ExportWorkbook(); },
          "Export afgebroken"},
-        {"copy_project", [](TMainForm& w) { w.Button5Click(); }, "Export afgebroken"},
-        {"open", [&](TMainForm& w) { w.OpenFile(big); }, "Inlezen afgebroken"},
+        {"copy_project", [](MainWindow& w) { w.CopyProjectToClipboard(); }, "Export afgebroken"},
+        {"open", [&](MainWindow& w) { w.OpenFile(big); }, "Inlezen afgebroken"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.messages.clear();
-        TMainForm& w = Open(big);
-        ASSERT_EQ(w.Session.CurrentFile(), big);
+        MainWindow& w = Open(big);
+        ASSERT_EQ(w.Session().CurrentFile(), big);
         QGuiApplication::clipboard()->setText("eerder");
 
         PressCancelDuringTheWork(w);
@@ -100,34 +100,34 @@ TEST_F(DailyUseTest, CancelStopsEachLongWorkAndLeavesNoFileBehind)
         EXPECT_EQ(w.StatusText(0), c.status);
         EXPECT_TRUE(dialogs.messages.empty()) << "stopping is no failure";
         EXPECT_FALSE(QFile::exists(workbook));
-        EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
-        EXPECT_FALSE(QFile::exists(w.projectTableFile));
+        EXPECT_FALSE(QFile::exists(w.Files().projectHtmlFile));
+        EXPECT_FALSE(QFile::exists(w.Files().projectTableFile));
         EXPECT_EQ(QGuiApplication::clipboard()->text(), "eerder");
-        EXPECT_FALSE(w.WaitForm->isVisible());
+        EXPECT_FALSE(Find<WaitWindow>(w, "waitWindow")->isVisible());
         EXPECT_TRUE(w.centralWidget()->isEnabled());
         EXPECT_FALSE(w.Busy());
         EXPECT_TRUE(dialogs.openedUrls.empty());
-        form.reset();
+        window.reset();
     }
 }
 
 TEST_F(DailyUseTest, OpeningStoppedHalfwayLeavesAnEmptyUsableWindow)
 {
     const QString big = WriteLargeEstimate("data/groot.xml", 5000);
-    TMainForm& w = Start();
-    w.WaitForm = new TWaitForm(&w);
+    MainWindow& w = Start();
+    w.ShowStartWaitWindow();
     PressCancelDuringTheWork(w);
     w.OpenFile(big);
 
-    EXPECT_TRUE(w.Session.CurrentFile().isEmpty()) << "a stopped file is not opened again at the next start";
-    EXPECT_TRUE(w.Edit1->text().isEmpty());
-    EXPECT_EQ(w.TreeView1->model()->rowCount(), 0);
-    EXPECT_EQ(w.TreeView2->model()->rowCount(), 0);
-    EXPECT_TRUE(w.Panel3->isHidden());
+    EXPECT_TRUE(w.Session().CurrentFile().isEmpty()) << "a stopped file is not opened again at the next start";
+    EXPECT_TRUE(Find<QLineEdit>(w, "fileEdit")->text().isEmpty());
+    EXPECT_EQ(Find<QTreeView>(w, "lineTree")->model()->rowCount(), 0);
+    EXPECT_EQ(Find<QTreeView>(w, "chapterTree")->model()->rowCount(), 0);
+    EXPECT_TRUE(Find<QLabel>(w, "loadingLabel")->isHidden());
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, false));
 
     w.OpenFile(big);  // and the same file opens in full afterwards
-    EXPECT_EQ(w.Session.CurrentFile(), big);
+    EXPECT_EQ(w.Session().CurrentFile(), big);
     EXPECT_EQ(w.StatusText(0), " CUF begroting is gereed");
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, true));
 }
@@ -149,14 +149,14 @@ TEST_F(DailyUseTest, EveryExportEndsWithAnAnswer)
         SCOPED_TRACE(c.name);
         const QString target = root.filePath("uit/begroting.xlsx");
         QDir().mkpath(root.filePath("uit"));
-        TMainForm& w = Open(WriteEstimate("plan.xml"));
+        MainWindow& w = Open(WriteEstimate("plan.xml"));
         dialogs.messages.clear();
         dialogs.openedUrls.clear();
         dialogs.openUrlResult = c.desktopOpensIt;
         dialogs.answers = {c.answer};
         dialogs.fileAnswers.push_back(target);
 
-        w.Button8Click();
+        w.ExportWorkbook();
 
         EXPECT_EQ(w.StatusText(0), "Werkboek gemaakt: " + target);
         std::vector<QString> opened;
@@ -170,38 +170,38 @@ TEST_F(DailyUseTest, EveryExportEndsWithAnAnswer)
             ASSERT_EQ(dialogs.messages[0].buttons.size(), 2u);
             EXPECT_EQ(dialogs.messages[0].buttons[0].caption, "Map openen");
         }
-        form.reset();
+        window.reset();
     }
 }
 
 TEST_F(DailyUseTest, ProjectCopySaysSoInTheStatusBar)
 {
-    TMainForm& w = Open(WriteEstimate("plan.xml"));
-    w.Button5Click();
+    MainWindow& w = Open(WriteEstimate("plan.xml"));
+    w.CopyProjectToClipboard();
     EXPECT_EQ(w.StatusText(0), "Project geplaatst op het klembord");
 }
 
 TEST_F(DailyUseTest, FunctionsFollowWhatIsLoadedAndSelected)
 {
     WriteEstimate("data/plan.xml");
-    TMainForm& w = Start();
-    w.Timer1->stop();
+    MainWindow& w = Start();
+    Find<QTimer>(w, "controlFilePollTimer")->stop();
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, false)) << "nothing loaded yet";
 
     w.OpenFile(root.filePath("data/plan.xml"));
     EXPECT_EQ(EstimateFunctions(w), std::vector<bool>(4, true));
 
     // "Verzamel regel" only on a line: not on the project node nor on a bundling.
-    const QAbstractItemModel* model = w.TreeView1->model();
+    const QAbstractItemModel* model = Find<QTreeView>(w, "lineTree")->model();
     const QModelIndex project = model->index(0, 0);
     const QModelIndex funderingen = model->index(0, 0, project);
     const QModelIndex line = model->index(0, 0, funderingen);
     using Row = std::pair<QModelIndex, bool>;
     for (const auto& [index, collect] : {Row{project, false}, Row{funderingen, false}, Row{line, true}}) {
         SCOPED_TRACE(index.data().toString().toStdString());
-        w.TreeView1->setCurrentIndex(index);
+        Find<QTreeView>(w, "lineTree")->setCurrentIndex(index);
         w.ShowDocument();
-        EXPECT_EQ(w.Button3->isEnabled(), collect);
+        EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->isEnabled(), collect);
     }
 
     const QString bad = Write(root.filePath("data/geen.xml"), "<ANDERS/>");
@@ -215,41 +215,41 @@ TEST_F(DailyUseTest, NoCollectingInAnElementEstimate)
                                   "<CUF><BEGROTING><BUNDELING CODE=\"1\" OMSCHRIJVING=\"Woning\" "
                                   "DOORREKEN_HOEVEELHEID=\"2\"><BEGROTINGSREGEL OMSCHRIJVING=\"a\"/>"
                                   "</BUNDELING></BEGROTING></CUF>");
-    TMainForm& w = Open(element);
-    const QAbstractItemModel* model = w.TreeView1->model();
-    w.TreeView1->setCurrentIndex(model->index(0, 0, model->index(0, 0, model->index(0, 0))));
+    MainWindow& w = Open(element);
+    const QAbstractItemModel* model = Find<QTreeView>(w, "lineTree")->model();
+    Find<QTreeView>(w, "lineTree")->setCurrentIndex(model->index(0, 0, model->index(0, 0, model->index(0, 0))));
     w.ShowDocument();
-    EXPECT_FALSE(w.Button3->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "collectLineButton")->isEnabled());
 }
 
 TEST_F(DailyUseTest, AnotherFileEmptiesTheBasket)
 {
     const QString first = WriteEstimate("data/een.xml");
     const QString second = WriteEstimate("data/twee.xml");
-    TMainForm& w = Open(first);
-    const QAbstractItemModel* model = w.TreeView1->model();
-    w.TreeView1->setCurrentIndex(model->index(0, 0, model->index(0, 0, model->index(0, 0))));
+    MainWindow& w = Open(first);
+    const QAbstractItemModel* model = Find<QTreeView>(w, "lineTree")->model();
+    Find<QTreeView>(w, "lineTree")->setCurrentIndex(model->index(0, 0, model->index(0, 0, model->index(0, 0))));
     w.ShowDocument();
-    w.Button3->click();
-    ASSERT_TRUE(QFile::exists(w.basketFile));
-    ASSERT_TRUE(w.Button4->isEnabled());
+    Find<QPushButton>(w, "collectLineButton")->click();
+    ASSERT_TRUE(QFile::exists(w.Files().basketFile));
+    ASSERT_TRUE(Find<QPushButton>(w, "copyBasketButton")->isEnabled());
 
     w.OpenFile(first);  // the same file again keeps what was collected
-    EXPECT_TRUE(QFile::exists(w.basketFile));
+    EXPECT_TRUE(QFile::exists(w.Files().basketFile));
 
     w.OpenFile(second);
-    EXPECT_FALSE(QFile::exists(w.basketFile));
-    EXPECT_FALSE(w.Button4->isEnabled());
-    EXPECT_EQ(w.Button3->text(), "Verzamel regel");
+    EXPECT_FALSE(QFile::exists(w.Files().basketFile));
+    EXPECT_FALSE(Find<QPushButton>(w, "copyBasketButton")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), "Verzamel regel");
 }
 
 TEST_F(DailyUseTest, CancelledOpenDialogKeepsTheTrees)
 {
-    TMainForm& w = Open(WriteEstimate("data/plan.xml"));
-    const int rows = w.TreeView2->model()->rowCount(w.TreeView2->model()->index(0, 0));
-    w.SelectXML();  // the recorder cancels
-    EXPECT_EQ(w.TreeView2->model()->rowCount(w.TreeView2->model()->index(0, 0)), rows);
-    EXPECT_EQ(w.Session.CurrentFile(), root.filePath("data/plan.xml"));
+    MainWindow& w = Open(WriteEstimate("data/plan.xml"));
+    const int rows = Find<QTreeView>(w, "chapterTree")->model()->rowCount(Find<QTreeView>(w, "chapterTree")->model()->index(0, 0));
+    w.ChooseAndOpenFile();  // the recorder cancels
+    EXPECT_EQ(Find<QTreeView>(w, "chapterTree")->model()->rowCount(Find<QTreeView>(w, "chapterTree")->model()->index(0, 0)), rows);
+    EXPECT_EQ(w.Session().CurrentFile(), root.filePath("data/plan.xml"));
 }
 
 TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
@@ -262,8 +262,8 @@ TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", root.filePath("xdg").toUtf8());
 
-    TMainForm& w = Start();
-    w.Timer1->stop();
+    MainWindow& w = Start();
+    Find<QTimer>(w, "controlFilePollTimer")->stop();
     QDir().mkpath(root.filePath("data"));
     struct Case {
         const char* name;
@@ -274,7 +274,7 @@ TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
     const Case cases[] = {
         {"current_file", root.filePath("data/plan.xml"), true, root.filePath("data")},
         {"no_file", "", true, home + "/Documenten"},
-        {"the_demo", common::CompanionFile("ZIDErez.xml", w._MapInst), true, home + "/Documenten"},
+        {"the_demo", common::CompanionFile("ZIDErez.xml", env.programFolder + "/"), true, home + "/Documenten"},
         {"no_documents_folder", "", false, home},
     };
     for (const Case& c : cases) {
@@ -283,7 +283,7 @@ TEST_F(DailyUseTest, OpenDialogStartsWhereTheUsersFilesAre)
             QDir().mkpath(home + "/Documenten");
         else
             QDir(home + "/Documenten").removeRecursively();
-        w.Session.SetCurrentFile(c.current);
+        w.SetCurrentFile(c.current);
         EXPECT_EQ(w.OpenDialogFolder(), c.folder);
     }
     qputenv("HOME", oldHome);
@@ -297,29 +297,29 @@ TEST_F(DailyUseTest, RecentFilesNewestFirstAndKept)
 {
     const QString a = WriteEstimate("data/a.xml");
     const QString b = WriteEstimate("data/b.xml");
-    TMainForm& w = Open(a);
+    MainWindow& w = Open(a);
     w.OpenFile(b);
     w.OpenFile(Write(root.filePath("data/kapot.xml"), "<CUF>"));  // refused: not remembered
-    EXPECT_EQ(w.RecentFiles, (QStringList{b, a}));
-    EXPECT_EQ(LoadRecentFiles(w.RecentFilesList), (QStringList{b, a}));
+    EXPECT_EQ(w.RecentFiles(), (QStringList{b, a}));
+    EXPECT_EQ(LoadRecentFiles(RecentFilesListOf(env)), (QStringList{b, a}));
 
     QFile::remove(a);
-    w.ShowRecentFiles();
+    emit Find<QMenu>(w, "recentFilesMenu")->aboutToShow();
     QStringList offered;
-    for (QAction* action : w.RecentFilesMenu->actions())
+    for (QAction* action : Find<QMenu>(w, "recentFilesMenu")->actions())
         if (action->data().isValid()) offered << action->data().toString();
     EXPECT_EQ(offered, QStringList{b}) << "a file that is gone is not offered";
 }
 
 TEST_F(DailyUseTest, SearchShowsTheHitAndTellsNothingFoundFromTheEnd)
 {
-    TMainForm& w = Open(WriteEstimate("data/plan.xml"));
-    QFile::remove(w.detailFile);
-    w.Edit2->setText(QStringLiteral("wapening"));
-    w.Button2->click();
-    EXPECT_TRUE(w.TreeView1->currentIndex().data().toString().endsWith("Wapening"));
-    EXPECT_TRUE(QFile::exists(w.detailFile)) << "the hit's page is shown without a click";
-    EXPECT_TRUE(w.Button3->isEnabled());
+    MainWindow& w = Open(WriteEstimate("data/plan.xml"));
+    QFile::remove(w.Files().detailFile);
+    Find<QLineEdit>(w, "searchEdit")->setText(QStringLiteral("wapening"));
+    Find<QPushButton>(w, "searchButton")->click();
+    EXPECT_TRUE(Find<QTreeView>(w, "lineTree")->currentIndex().data().toString().endsWith("Wapening"));
+    EXPECT_TRUE(QFile::exists(w.Files().detailFile)) << "the hit's page is shown without a click";
+    EXPECT_TRUE(Find<QPushButton>(w, "collectLineButton")->isEnabled());
 
     struct Case {
         const char* words;
@@ -328,8 +328,8 @@ TEST_F(DailyUseTest, SearchShowsTheHitAndTellsNothingFoundFromTheEnd)
     for (const Case& c : {Case{"wapening", "Geen verdere resultaten"}, Case{"kozijn", "Geen resultaat"}}) {
         SCOPED_TRACE(c.words);
         dialogs.messages.clear();
-        if (w.Edit2->text() != c.words) w.Edit2->setText(c.words);
-        w.Button2->click();
+        if (Find<QLineEdit>(w, "searchEdit")->text() != c.words) Find<QLineEdit>(w, "searchEdit")->setText(c.words);
+        Find<QPushButton>(w, "searchButton")->click();
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].text, c.message);
     }
@@ -337,14 +337,14 @@ TEST_F(DailyUseTest, SearchShowsTheHitAndTellsNothingFoundFromTheEnd)
 
 TEST_F(DailyUseTest, ShortcutsReachTheirFunctions)
 {
-    TMainForm& w = Open(WriteEstimate("data/plan.xml"));
+    MainWindow& w = Open(WriteEstimate("data/plan.xml"));
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.TreeView1->setFocus();
+    Find<QTreeView>(w, "lineTree")->setFocus();
 
     QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(w.Edit2->hasFocus());
+    EXPECT_TRUE(Find<QLineEdit>(w, "searchEdit")->hasFocus());
     QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u) << "Ctrl+E asks where the workbook goes";
     QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
@@ -355,8 +355,8 @@ TEST_F(DailyUseTest, ShortcutsReachTheirFunctions)
 TEST_F(DailyUseTest, DroppedFileOpens)
 {
     const QString file = WriteEstimate("data/gesleept.xml");
-    TMainForm& w = Start();
-    w.Timer1->stop();
+    MainWindow& w = Start();
+    Find<QTimer>(w, "controlFilePollTimer")->stop();
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(file)});
     w.show();
@@ -366,20 +366,20 @@ TEST_F(DailyUseTest, DroppedFileOpens)
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &drop);
     QApplication::processEvents();
-    EXPECT_EQ(w.Session.CurrentFile(), file);
-    EXPECT_GT(w.TreeView1->model()->rowCount(), 0);
+    EXPECT_EQ(w.Session().CurrentFile(), file);
+    EXPECT_GT(Find<QTreeView>(w, "lineTree")->model()->rowCount(), 0);
 }
 
 TEST_F(DailyUseTest, WindowFitsASmallScreen)
 {
-    TMainForm& w = Start();
+    MainWindow& w = Start();
     EXPECT_LE(w.minimumWidth(), 1280);
     EXPECT_LE(w.minimumHeight(), 720);
     w.show();
     w.resize(1000, 700);
     EXPECT_EQ(w.width(), 1280) << "narrower than the minimum springs back";
-    EXPECT_LE(w.Button7->geometry().right(), w.width()) << "\"Info\" stays reachable";
-    EXPECT_LE(w.Button6->mapTo(&w, QPoint(w.Button6->width(), 0)).x(), w.width() - w.Panel7->width());
+    EXPECT_LE(Find<QPushButton>(w, "infoButton")->geometry().right(), w.width()) << "\"Info\" stays reachable";
+    EXPECT_LE(Find<QPushButton>(w, "copyBuildingPartButton")->mapTo(&w, QPoint(Find<QPushButton>(w, "copyBuildingPartButton")->width(), 0)).x(), w.width() - Find<QWidget>(w, "bannerPanel")->width());
 }
 
 TEST(FitInsideTest, StoredPlacementIsClippedToTheScreen)

@@ -2,6 +2,8 @@
 
 #include "window_fixture.h"
 
+#include "estimate_viewer/export/project_export.h"
+
 #include "common/dialogs.h"
 #include "estimate_viewer/documents/project_document.h"
 
@@ -15,18 +17,18 @@ namespace {
 
 class ExportTest : public testing_support::WindowFixture {
 protected:
-    TMainForm& Open(const QString& estimate)
+    MainWindow& Open(const QString& estimate)
     {
-        TMainForm& w = Start();
-        w.Session.SetCurrentFile(estimate);
+        MainWindow& w = Start();
+        w.SetCurrentFile(estimate);
         w.LoadDisplayPass();
         return w;
     }
 
-    void ExpectWorkingFilesGone(const TMainForm& w)
+    void ExpectWorkingFilesGone(const MainWindow& w)
     {
-        EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
-        EXPECT_FALSE(QFile::exists(w.projectTableFile));
+        EXPECT_FALSE(QFile::exists(w.Files().projectHtmlFile));
+        EXPECT_FALSE(QFile::exists(w.Files().projectTableFile));
     }
 
     QString ElementEstimate()
@@ -42,12 +44,12 @@ protected:
 
 TEST_F(ExportTest, ExcelExportWritesTheWorkbookOpensItAndCleansUp)
 {
-    TMainForm& w = Open(WriteEstimate("Funderingsplan.xml"));
+    MainWindow& w = Open(WriteEstimate("Funderingsplan.xml"));
     const QString target = root.filePath("uit/begroting.xlsx");
     QDir().mkpath(root.filePath("uit"));
     dialogs.fileAnswers.push_back(target);
 
-    w.ExportnaarExcel1->trigger();
+    Find<QAction>(w, "exportWorkbookAction")->trigger();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     const common::FileRequest& ask = dialogs.fileRequests[0];
@@ -64,26 +66,26 @@ TEST_F(ExportTest, ExcelExportWritesTheWorkbookOpensItAndCleansUp)
 
 TEST_F(ExportTest, ExcelExportCancelledWritesNothing)
 {
-    TMainForm& w = Open(ElementEstimate());
-    w.Button8Click();  // the file question is answered with cancel
+    MainWindow& w = Open(ElementEstimate());
+    w.ExportWorkbook();  // the file question is answered with cancel
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(w.PublicationWriters().elementShares) << "switched on before the dialog";
     EXPECT_TRUE(dialogs.openedUrls.empty());
-    EXPECT_FALSE(QFile::exists(w.projectHtmlFile));
+    EXPECT_FALSE(QFile::exists(w.Files().projectHtmlFile));
     EXPECT_TRUE(dialogs.messages.empty()) << "element estimates are exported without a warning";
 }
 
 TEST_F(ExportTest, ExcelExportAddsTheExtensionAndReportsAFailure)
 {
-    TMainForm& w = Open(WriteEstimate("plan.xml"));
+    MainWindow& w = Open(WriteEstimate("plan.xml"));
     dialogs.fileAnswers.push_back(root.filePath("zonder-extensie"));
-    w.Button8Click();
+    w.ExportWorkbook();
     EXPECT_TRUE(QFile::exists(root.filePath("zonder-extensie.xlsx")));
 
     // A folder that does not exist: the error is reported, nothing is opened.
     dialogs.openedUrls.clear();
     dialogs.fileAnswers.push_back(root.filePath("bestaat-niet/x.xlsx"));
-    w.Button8Click();
+    w.ExportWorkbook();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("x.xlsx")) << dialogs.messages[0].text.toStdString();
     EXPECT_TRUE(dialogs.openedUrls.empty());
@@ -92,8 +94,8 @@ TEST_F(ExportTest, ExcelExportAddsTheExtensionAndReportsAFailure)
 
 TEST_F(ExportTest, ProjectCopyPutsTheTableOnTheClipboard)
 {
-    TMainForm& w = Open(WriteEstimate("plan.xml"));
-    w.Kopirenproject1->trigger();
+    MainWindow& w = Open(WriteEstimate("plan.xml"));
+    Find<QAction>(w, "copyProjectAction")->trigger();
 
     const QString text = QGuiApplication::clipboard()->text();
     const QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -110,15 +112,15 @@ TEST_F(ExportTest, ProjectCopyPutsTheTableOnTheClipboard)
 
 TEST_F(ExportTest, ProjectCopyRefusesAnElementEstimate)
 {
-    TMainForm& w = Open(ElementEstimate());
+    MainWindow& w = Open(ElementEstimate());
     QGuiApplication::clipboard()->setText("eerder");
-    w.Button5Click();
+    w.CopyProjectToClipboard();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Waarschuwing");
     EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
-    EXPECT_EQ(dialogs.messages[0].text, w.Elementinfostring);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementinfostring));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "eerder");
-    EXPECT_FALSE(QFile::exists(w.projectTableFile)) << "no pass ran";
+    EXPECT_FALSE(QFile::exists(w.Files().projectTableFile)) << "no pass ran";
 }
 
 }  // namespace

@@ -4,16 +4,48 @@
 
 #include "common/update_check.h"
 #include "main_window.h"
+#include "recent_files.h"
+#include "wait_form.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace ramiqo::testing_support {
+namespace ramiqo {
+
+// The window's control (or timer, action, menu) with this object name; a
+// missing one fails the test.
+template <class T>
+T* Find(const QObject& parent, const char* name)
+{
+    T* found = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!found) ADD_FAILURE() << "no " << name << " in the window";
+    return found;
+}
+
+// The wait window, or null before the window first needed one.
+inline WaitWindow* WaitWindowOf(const MainWindow& w)
+{
+    return w.findChild<WaitWindow*>(QStringLiteral("waitWindow"));
+}
+
+// The trees' models, read through the views that show them.
+inline const EstimateTreeModel& LineModel(const MainWindow& w)
+{
+    return *static_cast<const EstimateTreeModel*>(Find<QTreeView>(w, "lineTree")->model());
+}
+
+inline const EstimateTreeModel& ChapterModel(const MainWindow& w)
+{
+    return *static_cast<const EstimateTreeModel*>(Find<QTreeView>(w, "chapterTree")->model());
+}
+
+namespace testing_support {
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -21,9 +53,9 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         for (const char* d : {"bin", "tmp", "config"}) ASSERT_TRUE(QDir(root.path()).mkpath(d));
-        env.ProgramFolder = root.filePath("bin");
-        env.TempFolder = root.filePath("tmp") + "/";
-        env.IniFile = root.filePath("config/Ramiqo/Ramiqo.ini");
+        env.programFolder = root.filePath("bin");
+        env.tempFolder = root.filePath("tmp") + "/";
+        env.settingsFile = root.filePath("config/Ramiqo/Ramiqo.ini");
         // The vendor's site is never asked from a test.
         previousCheck = common::SetUpdateCheckHandler([this](const common::UpdateCheck& check) {
             askedUpdate = check.address;
@@ -33,8 +65,14 @@ protected:
 
     void TearDown() override
     {
-        form.reset();
+        window.reset();
         common::SetUpdateCheckHandler(previousCheck);
+    }
+
+    // Where the window keeps "Recente bestanden": beside its settings file.
+    static QString RecentFilesListOf(const StartEnvironment& e)
+    {
+        return QFileInfo(e.settingsFile).absoluteDir().filePath(QString::fromUtf8(kRecentFilesName));
     }
 
     QString Write(const QString& path, const QByteArray& content)
@@ -46,11 +84,11 @@ protected:
         return path;
     }
 
-    TMainForm& Start(QStringList parameters = {})
+    MainWindow& Start(QStringList parameters = {})
     {
-        env.Parameters = std::move(parameters);
-        form = std::make_unique<TMainForm>(env);
-        return *form;
+        env.parameters = std::move(parameters);
+        window = std::make_unique<MainWindow>(env);
+        return *window;
     }
 
     // A small estimate: two chapters, a nested paragraph, three lines.
@@ -70,8 +108,9 @@ protected:
     QString askedUpdate;
     common::UpdateCheckHandler previousCheck;
     QTemporaryDir root;
-    TStartEnvironment env;
-    std::unique_ptr<TMainForm> form;
+    StartEnvironment env;
+    std::unique_ptr<MainWindow> window;
 };
 
-}  // namespace ramiqo::testing_support
+}  // namespace testing_support
+}  // namespace ramiqo

@@ -39,11 +39,11 @@ TEST_F(LocaleWindowTest, ProjectPageOfTheDemoShowsTheFilesAmounts)
     const QString xml = QString::fromUtf8(demo.readAll());
     const QString copy = Write(root.filePath("bin/ZIDErez.xml"), xml.toUtf8());
 
-    TMainForm& w = Start({"CUFFILE=" + copy});
-    w.Timer2Timer();
-    w.TreeView1->setCurrentIndex(w.TreeView1->model()->index(0, 0));
-    w.ShowInfo();
-    QFile page(w.detailFile);
+    MainWindow& w = Start({"CUFFILE=" + copy});
+    w.LoadStartFile();
+    Find<QTreeView>(w, "lineTree")->setCurrentIndex(Find<QTreeView>(w, "lineTree")->model()->index(0, 0));
+    w.ShowDocument();
+    QFile page(w.Files().detailFile);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     const QString shown = QString::fromUtf8(page.readAll());
 

@@ -3,6 +3,8 @@
 // files, driven offscreen.
 #include "window_fixture.h"
 
+#include "estimate_viewer/export/project_export.h"
+
 #include "common/dialogs.h"
 #include "navigation.h"
 
@@ -68,29 +70,29 @@ const QString kRow9 = QStringLiteral("T1\t*tegelwerk\t \t\t \t \t \t \t \t \t \r
 
 class NavigationTest : public testing_support::WindowFixture {
 protected:
-    TMainForm& Open(const char* estimate = kEstimate)
+    MainWindow& Open(const char* estimate = kEstimate)
     {
         const QString path = Write(root.filePath("data/navigatie.xml"), estimate);
-        TMainForm& w = Start();
-        w.Timer1->stop();  // the tests tick the poll themselves, except where the timer is the point
-        w.Session.SetCurrentFile(path);
+        MainWindow& w = Start();
+        Find<QTimer>(w, "controlFilePollTimer")->stop();  // the tests tick the poll themselves, except where the timer is the point
+        w.SetCurrentFile(path);
         w.LoadDisplayPass();
-        w.LoadXMLBoom();
+        w.BuildChapterTree();
         w.show();
         QApplication::processEvents();
-        lines = w.Session.LineTree().DepthFirst();
+        lines = w.Session().LineTree().DepthFirst();
         // The positions above leave out the building part's own line.
         std::erase_if(lines, [](const TreeNode* node) { return node->Element().AttributeText("CODE") == QLatin1StringView("G1"); });
         return w;
     }
 
-    QModelIndex LineIndex(int position) { return form->Session.LineTreeModel().IndexOf(lines.at(position)); }
+    QModelIndex LineIndex(int position) { return LineModel(*window).IndexOf(lines.at(position)); }
     QModelIndex ChapterIndex(int position)
     {
-        return form->Session.ChapterTreeModel().IndexOf(form->Session.ChapterTree().DepthFirst().at(position));
+        return ChapterModel(*window).IndexOf(window->Session().ChapterTree().DepthFirst().at(position));
     }
-    QString CurrentLineText() { return form->SelectedLine() ? form->SelectedLine()->Text() : QString(); }
-    void SelectLine(int position) { form->TreeView1->setCurrentIndex(LineIndex(position)); }
+    QString CurrentLineText() { return window->SelectedLine() ? window->SelectedLine()->Text() : QString(); }
+    void SelectLine(int position) { Find<QTreeView>(*window, "lineTree")->setCurrentIndex(LineIndex(position)); }
 
     static void Key(QWidget* widget, int key)
     {
@@ -120,8 +122,8 @@ protected:
     }
 
     // Rendering writes the detail page; removing it first shows whether a step rendered.
-    void ForgetPage() { QFile::remove(form->detailFile); }
-    bool Rendered() const { return QFileInfo::exists(form->detailFile); }
+    void ForgetPage() { QFile::remove(window->Files().detailFile); }
+    bool Rendered() const { return QFileInfo::exists(window->Files().detailFile); }
 
     std::vector<QString> MessageTexts() const
     {
@@ -143,20 +145,20 @@ struct ColourCase {
 
 TEST_F(NavigationTest, NodeColoursAndBoldTitlesInBothTrees)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     const std::vector<ColourCase> cases{
         {0, true, QColor(0, 0, 128)},   {1, true, QColor(0, 128, 0)},   {2, true, QColor(0, 128, 128)},
         {3, true, QColor(128, 0, 128)}, {4, true, QColor(128, 0, 0)},   {5, true, QColor(128, 0, 128)},
         {6, false, QColor()},           {9, false, QColor()},
     };
-    const QAbstractItemModel& model = w.Session.LineTreeModel();
+    const QAbstractItemModel& model = LineModel(w);
     for (const ColourCase& c : cases) {
         const QModelIndex index = LineIndex(c.position);
         EXPECT_EQ(model.data(index, Qt::FontRole).value<QFont>().bold(), c.bold) << c.position;
         EXPECT_EQ(model.data(index, Qt::ForegroundRole).value<QColor>(), c.colour) << c.position;
     }
     // The chapter tree follows the same rule: "Zoekboom" navy, level 1 green.
-    const QAbstractItemModel& chapters = w.Session.ChapterTreeModel();
+    const QAbstractItemModel& chapters = ChapterModel(w);
     EXPECT_EQ(chapters.data(ChapterIndex(0), Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 128));
     EXPECT_EQ(chapters.data(ChapterIndex(1), Qt::ForegroundRole).value<QColor>(), QColor(0, 128, 0));
     EXPECT_TRUE(chapters.data(ChapterIndex(1), Qt::FontRole).value<QFont>().bold());
@@ -174,10 +176,10 @@ class LineTreeKeys : public NavigationTest, public testing::WithParamInterface<K
 
 TEST_P(LineTreeKeys, NavigationKeysRenderOthersDoNot)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(GetParam().from);
     ForgetPage();
-    Key(w.TreeView1, GetParam().key);
+    Key(Find<QTreeView>(w, "lineTree"), GetParam().key);
     EXPECT_EQ(Rendered(), GetParam().renders);
     EXPECT_EQ(CurrentLineText() != lines[GetParam().from]->Text(), GetParam().moves);
 }
@@ -195,191 +197,191 @@ INSTANTIATE_TEST_SUITE_P(Keys, LineTreeKeys,
 
 TEST_F(NavigationTest, EndAndHomeReachTheLastAndFirstNode)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(0);
-    Key(w.TreeView1, Qt::Key_End);
+    Key(Find<QTreeView>(w, "lineTree"), Qt::Key_End);
     EXPECT_EQ(CurrentLineText(), lines[9]->Text());
-    EXPECT_TRUE(w.Button3->isEnabled()) << "a line's page enables collecting";
-    Key(w.TreeView1, Qt::Key_Home);
+    EXPECT_TRUE(Find<QPushButton>(w, "collectLineButton")->isEnabled()) << "a line's page enables collecting";
+    Key(Find<QTreeView>(w, "lineTree"), Qt::Key_Home);
     EXPECT_EQ(CurrentLineText(), lines[0]->Text());
 }
 
 TEST_F(NavigationTest, ChapterKeysMoveOnlyTheChapterTree)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(6);
     w.ShowDocument();
-    ASSERT_TRUE(w.Button3->isEnabled());
-    w.TreeView2->setCurrentIndex(ChapterIndex(0));
+    ASSERT_TRUE(Find<QPushButton>(w, "collectLineButton")->isEnabled());
+    Find<QTreeView>(w, "chapterTree")->setCurrentIndex(ChapterIndex(0));
     ForgetPage();
-    Key(w.TreeView2, Qt::Key_Down);
-    EXPECT_EQ(w.TreeView2->currentIndex(), ChapterIndex(1));
+    Key(Find<QTreeView>(w, "chapterTree"), Qt::Key_Down);
+    EXPECT_EQ(Find<QTreeView>(w, "chapterTree")->currentIndex(), ChapterIndex(1));
     EXPECT_EQ(CurrentLineText(), lines[6]->Text());
     EXPECT_FALSE(Rendered());
-    EXPECT_FALSE(w.Button3->isEnabled());
-    EXPECT_FALSE(w.Button6->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "collectLineButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "copyBuildingPartButton")->isEnabled());
 }
 
 TEST_F(NavigationTest, ChapterClickSteersTheLineTreeAndRenders)
 {
-    TMainForm& w = Open();
-    Click(w.TreeView2, ChapterIndex(2));  // "2 Afbouw"
+    MainWindow& w = Open();
+    Click(Find<QTreeView>(w, "chapterTree"), ChapterIndex(2));  // "2 Afbouw"
     EXPECT_EQ(CurrentLineText(), QStringLiteral("2 Afbouw"));
-    EXPECT_TRUE(w.TreeView1->hasFocus() || QApplication::focusWidget() == w.TreeView1);
+    EXPECT_TRUE(Find<QTreeView>(w, "lineTree")->hasFocus() || QApplication::focusWidget() == Find<QTreeView>(w, "lineTree"));
     EXPECT_TRUE(Rendered());
 
     // "Zoekboom" is in no line-tree text: the selection stays, its page is rendered.
     ForgetPage();
-    Click(w.TreeView2, ChapterIndex(0));
+    Click(Find<QTreeView>(w, "chapterTree"), ChapterIndex(0));
     EXPECT_EQ(CurrentLineText(), QStringLiteral("2 Afbouw"));
     EXPECT_TRUE(Rendered());
 }
 
 TEST_F(NavigationTest, LevelListRebuildsTheChapterTreeDeeper)
 {
-    TMainForm& w = Open();
-    ASSERT_EQ(w.Session.ChapterTree().NodeCount(), 3u);
-    emit w.ComboBox1->activated(4);
-    EXPECT_EQ(w.Session.ChapterTree().NodeCount(), 7u) << "all five levels";
-    Click(w.TreeView2, ChapterIndex(5));  // "1.1.1.1.1 Gietbouw"
+    MainWindow& w = Open();
+    ASSERT_EQ(w.Session().ChapterTree().NodeCount(), 3u);
+    emit Find<QComboBox>(w, "levelList")->activated(4);
+    EXPECT_EQ(w.Session().ChapterTree().NodeCount(), 7u) << "all five levels";
+    Click(Find<QTreeView>(w, "chapterTree"), ChapterIndex(5));  // "1.1.1.1.1 Gietbouw"
     EXPECT_EQ(CurrentLineText(), QStringLiteral("1.1.1.1.1 Gietbouw"));
-    EXPECT_TRUE(w.Button6->isEnabled()) << "a building part's page enables its copy";
+    EXPECT_TRUE(Find<QPushButton>(w, "copyBuildingPartButton")->isEnabled()) << "a building part's page enables its copy";
 }
 
 TEST_F(NavigationTest, EnterAndF3WalkTheMatchesThenNoResultAndWrap)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     // The copy buttons are shut by Enter; "..." is shut while the search and its message run.
     std::vector<bool> button1DuringMessage;
     common::DialogHandlers handlers;
     handlers.message = [&](const common::MessageRequest& m) {
-        button1DuringMessage.push_back(w.Button1->isEnabled());
+        button1DuringMessage.push_back(Find<QPushButton>(w, "openFileButton")->isEnabled());
         dialogs.messages.push_back(m);
         return QMessageBox::Ok;
     };
     const common::DialogHandlers previous = common::SetDialogHandlers(handlers);
 
-    w.TreeView1->collapse(LineIndex(1));  // matches lie in a collapsed branch
+    Find<QTreeView>(w, "lineTree")->collapse(LineIndex(1));  // matches lie in a collapsed branch
     SelectLine(6);
     w.ShowDocument();
-    w.Edit2->setText(QStringLiteral("wand beton"));
-    QApplication::sendEvent(w.Edit2, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
+    Find<QLineEdit>(w, "searchEdit")->setText(QStringLiteral("wand beton"));
+    QApplication::sendEvent(Find<QLineEdit>(w, "searchEdit"), std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
     EXPECT_EQ(CurrentLineText(), lines[6]->Text()) << "a changed text starts at the top";
-    EXPECT_TRUE(w.TreeView1->isExpanded(LineIndex(4))) << "the branch opens";
-    EXPECT_TRUE(w.Button3->isEnabled()) << "the hit's page is shown at once, and it is a line";
-    EXPECT_TRUE(w.Button1->isEnabled());
+    EXPECT_TRUE(Find<QTreeView>(w, "lineTree")->isExpanded(LineIndex(4))) << "the branch opens";
+    EXPECT_TRUE(Find<QPushButton>(w, "collectLineButton")->isEnabled()) << "the hit's page is shown at once, and it is a line";
+    EXPECT_TRUE(Find<QPushButton>(w, "openFileButton")->isEnabled());
 
-    Key(w.TreeView1, Qt::Key_F3);
+    Key(Find<QTreeView>(w, "lineTree"), Qt::Key_F3);
     EXPECT_EQ(CurrentLineText(), lines[7]->Text());
-    Key(w.Edit2, Qt::Key_F3);  // F3 also works from the search box
+    Key(Find<QLineEdit>(w, "searchEdit"), Qt::Key_F3);  // F3 also works from the search box
     EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Geen verdere resultaten")})
         << "after the last hit the message says the search has reached the end";
     EXPECT_EQ(button1DuringMessage, std::vector<bool>{true}) << "F3 does not shut \"...\"";
     EXPECT_EQ(CurrentLineText(), lines[7]->Text());
-    EXPECT_TRUE(w._ResetSearch);
+    EXPECT_TRUE(w.SearchStartsAtTop());
 
     // Enter after the last match: message with "..." shut, then the next search wraps to the top.
-    QApplication::sendEvent(w.Edit2, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
+    QApplication::sendEvent(Find<QLineEdit>(w, "searchEdit"), std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
     EXPECT_EQ(CurrentLineText(), lines[6]->Text());
     SelectLine(7);
-    QApplication::sendEvent(w.Edit2, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
+    QApplication::sendEvent(Find<QLineEdit>(w, "searchEdit"), std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
     EXPECT_EQ(dialogs.messages.size(), 2u);
     EXPECT_EQ(button1DuringMessage.back(), false);
-    EXPECT_TRUE(w.Button1->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(w, "openFileButton")->isEnabled());
     common::SetDialogHandlers(previous);
 }
 
 TEST_F(NavigationTest, ZoekButtonShowsTheHitAndTypingRestarts)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(9);
     w.ShowDocument();
-    w.Edit2->setText(QStringLiteral("BETON"));
-    w.Button2->click();
+    Find<QLineEdit>(w, "searchEdit")->setText(QStringLiteral("BETON"));
+    Find<QPushButton>(w, "searchButton")->click();
     EXPECT_EQ(CurrentLineText(), QStringLiteral("1.1 Beton"));
-    EXPECT_FALSE(w.Button3->isEnabled()) << "the hit's page is shown at once: a title, nothing to collect";
-    w.Button2->click();
+    EXPECT_FALSE(Find<QPushButton>(w, "collectLineButton")->isEnabled()) << "the hit's page is shown at once: a title, nothing to collect";
+    Find<QPushButton>(w, "searchButton")->click();
     EXPECT_EQ(CurrentLineText(), lines[6]->Text());
-    w.Edit2->setText(QStringLiteral("beton"));  // typing, even the same words
-    w.Button2->click();
+    Find<QLineEdit>(w, "searchEdit")->setText(QStringLiteral("beton"));  // typing, even the same words
+    Find<QPushButton>(w, "searchButton")->click();
     EXPECT_EQ(CurrentLineText(), QStringLiteral("1.1 Beton"));
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(NavigationTest, CollectCopyAndCaptionReset)
 {
-    TMainForm& w = Open();
-    w.CheckBox2->setChecked(true);
-    DoubleClick(w.TreeView1, LineIndex(6));
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel(1)"));
-    EXPECT_TRUE(w.Button4->isEnabled());
-    w.CheckBox2->setChecked(false);  // counts only for the next basket
+    MainWindow& w = Open();
+    Find<QCheckBox>(w, "exportHeaderCheck")->setChecked(true);
+    DoubleClick(Find<QTreeView>(w, "lineTree"), LineIndex(6));
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel(1)"));
+    EXPECT_TRUE(Find<QPushButton>(w, "copyBasketButton")->isEnabled());
+    Find<QCheckBox>(w, "exportHeaderCheck")->setChecked(false);  // counts only for the next basket
     SelectLine(9);
     w.ShowDocument();
-    w.Button3->click();
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel(2)"));
-    EXPECT_EQ(w._BasketCounter, 2);
-    ASSERT_TRUE(QFileInfo::exists(w.basketFile));
+    Find<QPushButton>(w, "collectLineButton")->click();
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel(2)"));
+    EXPECT_EQ(w.BasketCount(), 2);
+    ASSERT_TRUE(QFileInfo::exists(w.Files().basketFile));
 
-    w.Button4->click();
+    Find<QPushButton>(w, "copyBasketButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(), LineHeader() + QStringLiteral("\r\n") + kRow6 + kRow9);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Selectie op klembord")});
-    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
-    EXPECT_FALSE(w.Button4->isEnabled());
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel(2)")) << "until the next poll";
-    w.checkMorvel();
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel"));
-    EXPECT_EQ(w._BasketCounter, 0);
+    EXPECT_FALSE(QFileInfo::exists(w.Files().basketFile));
+    EXPECT_FALSE(Find<QPushButton>(w, "copyBasketButton")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel(2)")) << "until the next poll";
+    w.CheckControlFiles();
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel"));
+    EXPECT_EQ(w.BasketCount(), 0);
 }
 
 TEST_F(NavigationTest, DoubleClickOnTheProjectNodeCollectsNothing)
 {
-    TMainForm& w = Open();
-    DoubleClick(w.TreeView1, LineIndex(0));
-    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel"));
-    w.Button4->click();  // disabled: nothing happens
+    MainWindow& w = Open();
+    DoubleClick(Find<QTreeView>(w, "lineTree"), LineIndex(0));
+    EXPECT_FALSE(QFileInfo::exists(w.Files().basketFile));
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel"));
+    Find<QPushButton>(w, "copyBasketButton")->click();  // disabled: nothing happens
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(NavigationTest, BuildingPartCopyReplacesTheBasket)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(6);
     w.ShowDocument();
-    w.Button3->click();
+    Find<QPushButton>(w, "collectLineButton")->click();
     SelectLine(5);
     w.ShowDocument();
-    ASSERT_TRUE(w.Button6->isEnabled());
-    w.Button6->click();
+    ASSERT_TRUE(Find<QPushButton>(w, "copyBuildingPartButton")->isEnabled());
+    Find<QPushButton>(w, "copyBuildingPartButton")->click();
     EXPECT_EQ(QApplication::clipboard()->text(),
               QStringLiteral("1.1.1.1.1\tGietbouw\t \tm2\t\t\t \t1500\t\t \t\t \t\t \t\t\t\t \t1500,00\r\n"
                              "G1\tStorten\t4,5\tm3\t \t \t\t\t \t\t \t\t \t\t \t\t \r\n"));
     EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Selectie op klembord")});
-    EXPECT_FALSE(QFileInfo::exists(w.basketFile)) << "collected lines are gone with it";
+    EXPECT_FALSE(QFileInfo::exists(w.Files().basketFile)) << "collected lines are gone with it";
 }
 
 TEST_F(NavigationTest, ElementEstimateRefusesEveryBasketAction)
 {
-    TMainForm& w = Open(kElementEstimate);
-    ASSERT_TRUE(w.Session.IsElement());
+    MainWindow& w = Open(kElementEstimate);
+    ASSERT_TRUE(w.Session().IsElement());
     SelectLine(2);
     w.ShowDocument();
-    EXPECT_FALSE(w.Button3->isEnabled()) << "nothing to collect from an element estimate";
-    DoubleClick(w.TreeView1, LineIndex(2));
-    w.Button4->setEnabled(true);
-    w.Button4->click();
+    EXPECT_FALSE(Find<QPushButton>(w, "collectLineButton")->isEnabled()) << "nothing to collect from an element estimate";
+    DoubleClick(Find<QTreeView>(w, "lineTree"), LineIndex(2));
+    Find<QPushButton>(w, "copyBasketButton")->setEnabled(true);
+    Find<QPushButton>(w, "copyBasketButton")->click();
     SelectLine(1);
     w.ShowDocument();
-    w.Button6->click();
+    Find<QPushButton>(w, "copyBuildingPartButton")->click();
     ASSERT_EQ(dialogs.messages.size(), 3u);
     for (const common::MessageRequest& m : dialogs.messages) {
         EXPECT_EQ(m.caption, QStringLiteral("Waarschuwing"));
-        EXPECT_EQ(m.text, w.Elementinfostring);
+        EXPECT_EQ(m.text, QString::fromUtf8(kElementinfostring));
         EXPECT_EQ(m.icon, QMessageBox::Warning);
     }
-    EXPECT_FALSE(QFileInfo::exists(w.basketFile));
-    EXPECT_EQ(w.Button3->text(), QStringLiteral("Verzamel regel"));
+    EXPECT_FALSE(QFileInfo::exists(w.Files().basketFile));
+    EXPECT_EQ(Find<QPushButton>(w, "collectLineButton")->text(), QStringLiteral("Verzamel regel"));
 }
 
 struct RequestCase {
@@ -392,21 +394,21 @@ class SearchRequest : public NavigationTest, public testing::WithParamInterface<
 
 TEST_P(SearchRequest, FillsTheBoxAndIsDeleted)
 {
-    TMainForm& w = Open();
-    w.Edit2->setText(QStringLiteral("oud"));
+    MainWindow& w = Open();
+    Find<QLineEdit>(w, "searchEdit")->setText(QStringLiteral("oud"));
     SelectLine(6);
     w.ShowDocument();
-    w.Button2->click();  // a search in progress...
-    Write(w._SearchFile, GetParam().content);
+    Find<QPushButton>(w, "searchButton")->click();  // a search in progress...
+    Write(w.Files().searchFile, GetParam().content);
 
-    w.checkMorvel();
+    w.CheckControlFiles();
 
-    EXPECT_EQ(w.Edit2->text(), GetParam().box);
-    EXPECT_FALSE(QFileInfo::exists(w._SearchFile));
-    EXPECT_TRUE(w._ResetSearch) << "...restarts at the top";
-    EXPECT_TRUE(w.Button1->isEnabled());
-    EXPECT_FALSE(w.Button3->isEnabled());
-    EXPECT_FALSE(w.Button6->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(w, "searchEdit")->text(), GetParam().box);
+    EXPECT_FALSE(QFileInfo::exists(w.Files().searchFile));
+    EXPECT_TRUE(w.SearchStartsAtTop()) << "...restarts at the top";
+    EXPECT_TRUE(Find<QPushButton>(w, "openFileButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "collectLineButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(w, "copyBuildingPartButton")->isEnabled());
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -419,35 +421,35 @@ INSTANTIATE_TEST_SUITE_P(Files, SearchRequest,
 
 TEST_F(NavigationTest, RequestThenEnterSearchesFromTheTop)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(9);
-    Write(w._SearchFile, "beton\r\n");
-    w.checkMorvel();
-    QApplication::sendEvent(w.Edit2, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
+    Write(w.Files().searchFile, "beton\r\n");
+    w.CheckControlFiles();
+    QApplication::sendEvent(Find<QLineEdit>(w, "searchEdit"), std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier).get());
     EXPECT_EQ(CurrentLineText(), QStringLiteral("1.1 Beton"));
 }
 
 TEST_F(NavigationTest, UnreadableRequestWaitsForTheNextTick)
 {
-    TMainForm& w = Open();
-    ASSERT_TRUE(QDir().mkpath(w._SearchFile));  // cannot be read as a file
-    w.checkMorvel();
-    EXPECT_TRUE(w.Edit2->text().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(w._SearchFile));
-    QDir().rmdir(w._SearchFile);
-    Write(w._SearchFile, "wand");
-    w.checkMorvel();
-    EXPECT_EQ(w.Edit2->text(), QStringLiteral("wand"));
+    MainWindow& w = Open();
+    ASSERT_TRUE(QDir().mkpath(w.Files().searchFile));  // cannot be read as a file
+    w.CheckControlFiles();
+    EXPECT_TRUE(Find<QLineEdit>(w, "searchEdit")->text().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(w.Files().searchFile));
+    QDir().rmdir(w.Files().searchFile);
+    Write(w.Files().searchFile, "wand");
+    w.CheckControlFiles();
+    EXPECT_EQ(Find<QLineEdit>(w, "searchEdit")->text(), QStringLiteral("wand"));
 }
 
 TEST_F(NavigationTest, StopFileClosesOnTheTimerAndStays)
 {
-    TMainForm& w = Open();
+    MainWindow& w = Open();
     SelectLine(6);
     w.ShowDocument();
     ASSERT_TRUE(Rendered());
-    Write(w._StopFile, "");
-    w.Timer1->start();
+    Write(w.Files().stopFile, "");
+    Find<QTimer>(w, "controlFilePollTimer")->start();
     for (int i = 0; i < 30 && w.isVisible(); ++i) {
         QTimer pause;
         QEventLoop loop;
@@ -455,8 +457,8 @@ TEST_F(NavigationTest, StopFileClosesOnTheTimerAndStays)
         loop.exec();
     }
     EXPECT_FALSE(w.isVisible()) << "closed within a second or so";
-    EXPECT_TRUE(QFileInfo::exists(w._StopFile)) << "the stop file is left for its writer";
-    EXPECT_TRUE(QFileInfo::exists(w._IniFile)) << "settings saved";
+    EXPECT_TRUE(QFileInfo::exists(w.Files().stopFile)) << "the stop file is left for its writer";
+    EXPECT_TRUE(QFileInfo::exists(env.settingsFile)) << "settings saved";
     EXPECT_FALSE(Rendered()) << "working files deleted";
 }
 

@@ -1,6 +1,8 @@
-// Button11, "Publiceren naar PDF", with a stand-in renderer in the program folder.
+// "Publiceren naar PDF" (publishPdfButton), with a stand-in renderer in the program folder.
 
 #include "window_fixture.h"
+
+#include "estimate_viewer/export/project_export.h"
 
 #include "common/dialogs.h"
 #include "wait_form.h"
@@ -31,10 +33,10 @@ const QByteArray kStandInRenderer =
 
 class PublishTest : public testing_support::WindowFixture {
 protected:
-    TMainForm& Loaded(const QByteArray& estimate)
+    MainWindow& Loaded(const QByteArray& estimate)
     {
-        TMainForm& w = Start();
-        w.Session.SetCurrentFile(Write(root.filePath("data/Mijn begroting.xml"), estimate));
+        MainWindow& w = Start();
+        w.SetCurrentFile(Write(root.filePath("data/Mijn begroting.xml"), estimate));
         w.LoadDisplayPass();
         return w;
     }
@@ -55,42 +57,42 @@ protected:
 TEST_F(PublishTest, PublishesOpensThePdfAndCleansUp)
 {
     InstallRenderer();
-    TMainForm& w = Loaded(kEstimate);
-    Write(w.detailFile, "detail");
+    MainWindow& w = Loaded(kEstimate);
+    Write(w.Files().detailFile, "detail");
     common::DialogRecorder dialogs;
     const QString pdf = root.filePath("uit map/rapport");
     QDir().mkpath(root.filePath("uit map"));
     dialogs.fileAnswers.push_back(pdf);
 
-    w.Button11Click();
+    w.PublishProjectPdf();
 
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_EQ(dialogs.fileRequests[0].filter, "PDF files (*.pdf)|*.pdf");
     EXPECT_EQ(dialogs.fileRequests[0].start, root.filePath("data/Mijn begroting")) << "next to the estimate";
-    EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w.pdfHeaderFile,
-                                                "--footer-html", w.pdfFooterFile, "--load-error-handling",
-                                                "ignore", w.projectHtmlFile, pdf + ".pdf"}));
+    EXPECT_EQ(RendererArguments(), (QStringList{"-O", "Landscape", "--header-html", w.Files().pdfHeaderFile,
+                                                "--footer-html", w.Files().pdfFooterFile, "--load-error-handling",
+                                                "ignore", w.Files().projectHtmlFile, pdf + ".pdf"}));
     EXPECT_EQ(dialogs.openedUrls, (std::vector<QUrl>{QUrl::fromLocalFile(pdf + ".pdf")}));
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(QFileInfo::exists(w.projectHtmlFile));
-    EXPECT_FALSE(QFileInfo::exists(w.projectTableFile));
-    EXPECT_TRUE(QFileInfo::exists(w.detailFile)) << "the detail document stays";
-    EXPECT_FALSE(w.DoPdf);
+    EXPECT_FALSE(QFileInfo::exists(w.Files().projectHtmlFile));
+    EXPECT_FALSE(QFileInfo::exists(w.Files().projectTableFile));
+    EXPECT_TRUE(QFileInfo::exists(w.Files().detailFile)) << "the detail document stays";
+    EXPECT_FALSE(w.PublishingPdf());
     EXPECT_TRUE(w.centralWidget()->isEnabled());
 }
 
 TEST_F(PublishTest, ElementEstimateIsRefusedBeforeTheDialog)
 {
     InstallRenderer();
-    TMainForm& w = Loaded(kElementEstimate);
-    ASSERT_TRUE(w.Session.IsElement());
+    MainWindow& w = Loaded(kElementEstimate);
+    ASSERT_TRUE(w.Session().IsElement());
     common::DialogRecorder dialogs;
 
-    w.Button11Click();
+    w.PublishProjectPdf();
 
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].caption, "Waarschuwing");
-    EXPECT_EQ(dialogs.messages[0].text, w.Elementinfostring);
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(kElementinfostring));
     EXPECT_TRUE(dialogs.fileRequests.empty());
     EXPECT_TRUE(RendererArguments().isEmpty());
 }
@@ -98,32 +100,32 @@ TEST_F(PublishTest, ElementEstimateIsRefusedBeforeTheDialog)
 TEST_F(PublishTest, CancelledDialogRunsNothing)
 {
     InstallRenderer();
-    TMainForm& w = Loaded(kEstimate);
+    MainWindow& w = Loaded(kEstimate);
     common::DialogRecorder dialogs;  // no answer queued: cancelled
 
-    w.Button11Click();
+    w.PublishProjectPdf();
 
     EXPECT_EQ(dialogs.fileRequests.size(), 1u);
     EXPECT_TRUE(RendererArguments().isEmpty());
     EXPECT_TRUE(dialogs.openedUrls.empty());
-    EXPECT_FALSE(w.DoPdf);
+    EXPECT_FALSE(w.PublishingPdf());
 }
 
 // An old file of the chosen name is not passed off as the new publication.
 TEST_F(PublishTest, MissingRendererOpensNoOldPdfAndSaysSo)
 {
-    TMainForm& w = Loaded(kEstimate);
+    MainWindow& w = Loaded(kEstimate);
     const QString pdf = Write(root.filePath("oud.pdf"), "%PDF old");
     common::DialogRecorder dialogs;
     dialogs.fileAnswers.push_back(pdf);
 
-    w.Button11Click();
+    w.PublishProjectPdf();
 
     EXPECT_TRUE(dialogs.openedUrls.empty());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].text.contains("ramiqo-pdf"));
-    EXPECT_FALSE(QFileInfo::exists(w.projectHtmlFile));
-    EXPECT_FALSE(w.DoPdf);
+    EXPECT_FALSE(QFileInfo::exists(w.Files().projectHtmlFile));
+    EXPECT_FALSE(w.PublishingPdf());
 }
 
 // Renderers that do not end well: the wait window shows their progress and offers
@@ -146,7 +148,7 @@ TEST_P(PublishEndTest, LeavesNoPartialPdfAndAUsableWindow)
                                           "echo 'progress 3 40'\n")
                                    + c.script + "\n");
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
-    TMainForm& w = Loaded(kEstimate);
+    MainWindow& w = Loaded(kEstimate);
     common::DialogRecorder dialogs;
     const QString pdf = root.filePath("rapport.pdf");
     dialogs.fileAnswers.push_back(pdf);
@@ -156,7 +158,7 @@ TEST_P(PublishEndTest, LeavesNoPartialPdfAndAUsableWindow)
     QTimer press;
     press.setInterval(100);
     QObject::connect(&press, &QTimer::timeout, [&] {
-        QProgressBar* bar = w.WaitForm ? w.WaitForm->findChild<QProgressBar*>() : nullptr;
+        QProgressBar* bar = WaitWindowOf(w) ? WaitWindowOf(w)->findChild<QProgressBar*>() : nullptr;
         if (!bar || bar->value() != 3)
             return;
         shownDone = bar->value();
@@ -164,12 +166,12 @@ TEST_P(PublishEndTest, LeavesNoPartialPdfAndAUsableWindow)
         press.stop();
         if (c.pressCancel) {
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(w.WaitForm, &escape);
+            QCoreApplication::sendEvent(Find<WaitWindow>(w, "waitWindow"), &escape);
         }
     });
     press.start();
 
-    w.Button11Click();
+    w.PublishProjectPdf();
 
     if (c.pressCancel) {
         EXPECT_EQ(shownDone, 3);
@@ -185,8 +187,8 @@ TEST_P(PublishEndTest, LeavesNoPartialPdfAndAUsableWindow)
         EXPECT_TRUE(dialogs.messages.empty());
     }
     EXPECT_TRUE(w.centralWidget()->isEnabled());
-    EXPECT_FALSE(w.WaitForm && w.WaitForm->isVisible());
-    EXPECT_FALSE(w.DoPdf);
+    EXPECT_FALSE(WaitWindowOf(w) && WaitWindowOf(w)->isVisible());
+    EXPECT_FALSE(w.PublishingPdf());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,7 +25,7 @@ TEST_P(WaitFormProgress, BarShowsHowFarTheWorkIs)
 {
     const ProgressCase& c = GetParam();
     QWidget owner;
-    TWaitForm wait(&owner);
+    WaitWindow wait(&owner);
     auto* bar = wait.findChild<QProgressBar*>(QStringLiteral("waitProgress"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->isHidden()) << "a plain message has no bar";
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WaitFormProgress,
 TEST(WaitFormCancel, AnnulerenAsksOnceAndANewRunStartsUncancelled)
 {
     QWidget owner;
-    TWaitForm wait(&owner);
+    WaitWindow wait(&owner);
     auto* button = wait.findChild<QPushButton*>(QStringLiteral("waitCancelButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isHidden()) << "nothing to cancel while a file is only being read";
@@ -56,7 +56,7 @@ TEST(WaitFormCancel, AnnulerenAsksOnceAndANewRunStartsUncancelled)
     wait.SetCancellable(true);
     EXPECT_FALSE(button->isHidden());
     EXPECT_EQ(button->text(), QStringLiteral("Annuleren"));
-    QSignalSpy asked(&wait, &TWaitForm::CancelRequested);
+    QSignalSpy asked(&wait, &WaitWindow::CancelRequested);
     button->click();
     QTest::keyClick(&wait, Qt::Key_Escape);
     EXPECT_EQ(asked.count(), 1) << "a second press must not stop the next run";
