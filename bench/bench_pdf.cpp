@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <unistd.h>
 #include <optional>
 #include <vector>
 
@@ -88,9 +90,13 @@ std::optional<Publication> Prepare(const QDir& folder, int lines)
     return publication;
 }
 
+// Processor time (user and system, in clock ticks) of each process of a tree, as last seen.
+using TreeTimes = std::map<qint64, qint64>;
+
 // Proportional set size of a process and all its descendants, in bytes: what the
-// renderer and its browser processes hold together, shared pages counted once.
-qint64 TreeMemory(qint64 root)
+// renderer and its browser processes hold together, shared pages counted once. Notes the
+// processor time of each of them in `times`.
+qint64 TreeMemory(qint64 root, TreeTimes& times)
 {
     std::vector<std::pair<qint64, qint64>> parents;  // pid, parent pid
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -113,6 +119,14 @@ qint64 TreeMemory(qint64 root)
                 tree.push_back(pid);
     qint64 total = 0;
     for (const qint64 pid : tree) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            // After the name: state, then fields 4 to 13, then utime and stime.
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 12)
+                times[pid] = std::max(times[pid], fields[11].toLongLong() + fields[12].toLongLong());
+        }
         QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
@@ -126,6 +140,7 @@ qint64 TreeMemory(qint64 root)
 struct Run {
     bool ok = false;
     double seconds = 0.0;
+    double processorSeconds = 0.0;  // of all its processes together, as sampled
     qint64 peakBytes = 0;
 };
 
@@ -136,9 +151,10 @@ Run Print(const QString& program, const QStringList& arguments)
     printer.setStandardOutputFile(QProcess::nullDevice());
     printer.setStandardErrorFile(QProcess::nullDevice());
     Run run;
+    TreeTimes times;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
-        run.peakBytes = std::max(run.peakBytes, TreeMemory(printer.processId()));
+        run.peakBytes = std::max(run.peakBytes, TreeMemory(printer.processId(), times));
     });
     QElapsedTimer clock;
     clock.start();
@@ -150,6 +166,10 @@ Run Print(const QString& program, const QStringList& arguments)
     QObject::connect(&printer, &QProcess::finished, &loop, &QEventLoop::quit);
     loop.exec();
     run.seconds = clock.elapsed() / 1000.0;
+    qint64 ticks = 0;
+    for (const auto& [pid, used] : times)
+        ticks += used;
+    run.processorSeconds = static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
     run.ok = printer.exitStatus() == QProcess::NormalExit && printer.exitCode() == 0;
     return run;
 }
@@ -194,6 +214,8 @@ bool Compare(const QDir& folder, int lines, int rounds)
     const QString theirs = folder.filePath(QStringLiteral("wkhtmltopdf.pdf"));
     std::vector<double> ourTimes;
     std::vector<double> otherTimes;
+    std::vector<double> ourProcessor;
+    std::vector<double> otherProcessor;
     for (int round = 0; round < rounds; ++round) {
         const Run run = Print(QStringLiteral(RAMIQO_PDF_EXE), Arguments(*publication, ours));
         if (!run.ok) {
@@ -201,6 +223,7 @@ bool Compare(const QDir& folder, int lines, int rounds)
             return false;
         }
         ourTimes.push_back(run.seconds);
+        ourProcessor.push_back(run.processorSeconds);
         if (!other.isEmpty()) {
             QStringList quiet = Arguments(*publication, theirs);
             quiet.prepend(QStringLiteral("-q"));
@@ -208,19 +231,24 @@ bool Compare(const QDir& folder, int lines, int rounds)
             const Run peer = Print(other, quiet);
             // It ends with status 1 whenever a resource failed to load (the header's logo
             // offline), even when told to go on; the PDF it wrote is what counts.
-            if (peer.seconds > 0 && Pages(theirs) > 0)
+            if (peer.seconds > 0 && Pages(theirs) > 0) {
                 otherTimes.push_back(peer.seconds);
+                otherProcessor.push_back(peer.processorSeconds);
+            }
         }
     }
     const double ourTime = Median(ourTimes);
     std::printf("publication of %d lines: %d pages\n", lines, Pages(ours));
-    std::printf("  ramiqo-pdf:  %.2f s (median of %d)\n", ourTime, rounds);
+    // Processor time next to the wall-clock time: on a machine busy with other work the
+    // wall-clock time follows the processor time more than the number of cores used.
+    std::printf("  ramiqo-pdf:  %.2f s (median of %d), processor %.2f s\n", ourTime, rounds, Median(ourProcessor));
     if (otherTimes.empty()) {
         std::printf("  wkhtmltopdf: %s, no comparison\n", other.isEmpty() ? "not installed" : "wrote no PDF");
     } else {
         const double otherTime = Median(otherTimes);
         const double ratio = ourTime / otherTime;
-        std::printf("  wkhtmltopdf: %.2f s (median of %zu, %d pages)\n", otherTime, otherTimes.size(), Pages(theirs));
+        std::printf("  wkhtmltopdf: %.2f s (median of %zu, %d pages), processor %.2f s\n", otherTime, otherTimes.size(),
+                    Pages(theirs), Median(otherProcessor));
         std::printf("  ratio: %.2f, target <= 1.5: %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
     }
     return true;

@@ -256,9 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PageNumbering,
                                            NumberingCase{"LongerOnPaper", "@media print { td { padding: 8px 1px; } }"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A long document prints in pieces of a few pages, one after the other; the pages must
-// come out as one print gives them, seams included: no row lost, doubled or split, the
-// head repeated, the numbering over the whole.
+// A long document prints in pieces of a few pages, two runs of rows at once; the pages
+// must come out as one print gives them, seams included: no row lost, doubled or split,
+// the head repeated, the numbering over the whole.
+constexpr int kRunsAsTheRendererChooses = -1;
+
 struct SeamCase {
     const char* name;
     int wideRow;  // 0: no row stands out
@@ -266,15 +268,20 @@ struct SeamCase {
     const char* extraStyle;
     int rangeRows = 0;  // rows loaded at a time; 0: the document loads whole
     int filledRow = 0;  // the one row that fills the otherwise blank column
+    int rows = 300;
+    int overlapRows = -1;  // rows loaded before a run's expected start; -1: as the renderer chooses
 };
 
 class PiecePrint : public RendererTest, public ::testing::WithParamInterface<SeamCase> {};
 
-QProcessEnvironment WithPiecesOf(int pages, int rangeRows = 0)
+QProcessEnvironment WithPiecesOf(int pages, int rangeRows = 0, int overlapRows = -1)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (overlapRows >= 0)
+        environment.insert(QStringLiteral("RAMIQO_PDF_OVERLAP_ROWS"), QString::number(overlapRows));
     environment.insert(QStringLiteral("RAMIQO_PDF_PIECE_PAGES"), QString::number(pages));
-    environment.insert(QStringLiteral("RAMIQO_PDF_RANGE_ROWS"), QString::number(rangeRows > 0 ? rangeRows : 1000000));
+    if (rangeRows != kRunsAsTheRendererChooses)
+        environment.insert(QStringLiteral("RAMIQO_PDF_RANGE_ROWS"), QString::number(rangeRows > 0 ? rangeRows : 1000000));
     return environment;
 }
 
@@ -291,13 +298,13 @@ QList<int> RowsOn(const QString& pageText)
 TEST_P(PiecePrint, PagesMatchTheSinglePrint)
 {
     const SeamCase& c = GetParam();
-    constexpr int kRows = 300;
+    const int rows = c.rows;
     WriteFile(Document(),
-              ProjectDocument(kRows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords, c.filledRow));
+              ProjectDocument(rows, false, 0, QString::fromUtf8(c.extraStyle), c.wideRow, c.wideWords, c.filledRow));
     const QString single = Scratch("single.pdf");
     const ProgramRun whole = Publish(Document(), single, WithPiecesOf(1000));
     ASSERT_EQ(whole.exitCode, 0) << whole.stdErr.toStdString();
-    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3, c.rangeRows));
+    const ProgramRun pieces = Publish(Document(), Output(), WithPiecesOf(3, c.rangeRows, c.overlapRows));
     ASSERT_EQ(pieces.exitCode, 0) << pieces.stdErr.toStdString();
 
     const int pages = PageCount(single);
@@ -324,7 +331,7 @@ TEST_P(PiecePrint, PagesMatchTheSinglePrint)
         EXPECT_LT(differing, actual.width()) << differing << " pixels differ";
     }
     QList<int> every;
-    for (int row = 1; row <= kRows; ++row)
+    for (int row = 1; row <= rows; ++row)
         every << row;
     EXPECT_EQ(all, every);
 }
@@ -350,7 +357,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "table, th, td { border: 1px solid #999; border-collapse: collapse; } body { margin: 12px; }", 40},
         SeamCase{"RowRangesTableFillsThePage", 290, 60, "td, th { white-space: normal; }", 40},
         SeamCase{"RowRangesStripedRows", 0, 0, "tbody tr:nth-child(3n) td { background: #ccc; }", 40},
-        SeamCase{"RowRangesColumnFilledInALaterRange", 0, 0, "", 40, 280}),
+        SeamCase{"RowRangesColumnFilledInALaterRange", 0, 0, "", 40, 280},
+        // A document long enough to be split in two runs by the renderer itself.
+        SeamCase{"TwoRunsAtOnceByDefault", 850, 6, "", kRunsAsTheRendererChooses, 0, 900},
+        // No rows loaded before where a run is expected to start: it starts before its
+        // rows and must load again from its true start.
+        SeamCase{"RowRangesLoadedAgainFromTheirStart", 0, 0, "", 100, 0, 300, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The header's logo lives on a site that cannot be reached here: the renderer's own logo

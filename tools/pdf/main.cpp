@@ -49,6 +49,12 @@ void PrepareBrowserEnvironment()
         flags += " --no-sandbox";
     if (!flags.contains("--disable-logging"))
         flags += " --disable-logging --log-level=3";
+    // Its pages are never shown, so the browser engine would take them for pages in the
+    // background: it would lower the priority of their processes (a renderer the user
+    // waits for would get a third of a core next to other work) and hold their timers to
+    // one a second (each load would wait up to a second for its start-up scripts).
+    if (!flags.contains("--disable-renderer-backgrounding"))
+        flags += " --disable-renderer-backgrounding --disable-background-timer-throttling";
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }

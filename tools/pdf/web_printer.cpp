@@ -36,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ramiqo::pdf {
@@ -79,17 +80,30 @@ void Trace(const QString& stage)
     std::fprintf(stderr, "ramiqo-pdf %7lld ms  %s\n", static_cast<long long>(clock.elapsed()), qPrintable(stage));
 }
 
-// Rows of the main table loaded at a time, for a document whose rows can be loaded a run
-// at a time: the browser's memory then stays the same whatever the document's length.
-// Larger runs cost fewer loads; this many rows fill about 150 pages of the project table.
-constexpr int kRangeRows = 4200;
+// Rows of the main table loaded at a time, at most, for a document whose rows can be loaded
+// a run at a time: the browser's memory then stays the same whatever the document's
+// length. A browser process laying out this many rows of the project table (about 40
+// pages) and printing them takes up to about 600 MB, and two of them work at once.
+constexpr int kRangeRows = 1500;
+// Two runs print at once, so that both cores have work: a document of twice this many
+// rows or more is split in runs, an even number of them of equal length; a shorter one
+// loads whole.
+constexpr int kMinRangeRows = 400;
+// Rows loaded before where a run is expected to start, at least: its true start lies
+// within the last page of the run before it.
+constexpr int kMinOverlapRows = 100;
 
-int RangeRows()
+int RangeRows(int rowCount)
 {
     // For tests of the seams between runs of rows.
     bool ok = false;
     const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_RANGE_ROWS", &ok);
-    return ok && asked > 0 ? asked : kRangeRows;
+    if (ok && asked > 0)
+        return asked;
+    if (rowCount < 2 * kMinRangeRows)
+        return rowCount;
+    const int pairs = (rowCount + 2 * kRangeRows - 1) / (2 * kRangeRows);
+    return (rowCount + 2 * pairs - 1) / (2 * pairs);
 }
 
 int PiecePages()
@@ -135,10 +149,52 @@ public:
         return stop_ && stop_->IsRequested() ? End::Stopped : End::TimedOut;
     }
 
+    bool IsDone() const { return done_; }
+
 private:
     const StopRequest* stop_;
     QEventLoop loop_;
     bool done_ = false;
+};
+
+// Wakes the loop that drives several browser pages at once whenever one of them has
+// finished a step, so that it can hand out the next ones. Unlike a Wait it serves many
+// times; a notice that comes while nobody waits is kept for the next Run.
+class Wakeup {
+public:
+    explicit Wakeup(const StopRequest* stop) : stop_(stop) {}
+
+    void Notify()
+    {
+        pending_ = true;
+        loop_.quit();
+    }
+
+    Wait::End Run(int timeoutMs)
+    {
+        if (stop_ && stop_->IsRequested())
+            return Wait::End::Stopped;
+        if (!pending_) {
+            QTimer deadline;
+            deadline.setSingleShot(true);
+            QObject::connect(&deadline, &QTimer::timeout, &loop_, &QEventLoop::quit);
+            QMetaObject::Connection stopped;
+            if (stop_)
+                stopped = QObject::connect(stop_, &StopRequest::Requested, &loop_, &QEventLoop::quit);
+            deadline.start(timeoutMs);
+            loop_.exec();
+            QObject::disconnect(stopped);
+        }
+        if (stop_ && stop_->IsRequested())
+            return Wait::End::Stopped;
+        const bool woken = std::exchange(pending_, false);
+        return woken ? Wait::End::Done : Wait::End::TimedOut;
+    }
+
+private:
+    const StopRequest* stop_;
+    QEventLoop loop_;
+    bool pending_ = false;
 };
 
 bool IsScriptLibraryUrl(const QUrl& url)
@@ -229,8 +285,9 @@ public:
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
-        if (onMessage)
-            onMessage(message);
+        // A copy: the handler may replace itself.
+        if (const auto handler = onMessage)
+            handler(message);
     }
 };
 
@@ -250,8 +307,14 @@ public:
             loadOk_ = ok;
             if (loaded_)
                 loaded_->Finish();
+            if (auto then = std::exchange(onLoaded_, nullptr))
+                then(ok);
         });
     }
+
+    // Called whenever a print of this page has ended (see StartPrint), for a caller that
+    // drives several pages at once.
+    std::function<void()> onPrinted;
 
     QWebEnginePage& page() { return *page_; }
 
@@ -319,9 +382,10 @@ public:
     QStringList FailedImages()
     {
         return Evaluate(QStringLiteral(
-                            "Array.prototype.filter.call(document.images, function(i){"
-                            " return i.complete && i.naturalWidth === 0 && i.src && i.src.indexOf('data:') !== 0; })"
-                            ".map(function(i){ return i.src; })"))
+                            "Array.prototype.map.call(document.images, function(i){"
+                            " if (i.hasAttribute('data-ramiqo-failed')) return i.getAttribute('data-ramiqo-failed');"
+                            " return i.complete && i.naturalWidth === 0 && i.src && i.src.indexOf('data:') !== 0 ? i.src : '';"
+                            " }).filter(function(s){ return s; })"))
             .toStringList();
     }
 
@@ -342,11 +406,54 @@ public:
         print_ = std::make_shared<Wait>(stop_);
         printed_ = std::make_shared<QByteArray>();
         page_->printToPdf(
-            [wait = print_, result = printed_](const QByteArray& pdf) {
+            [this, wait = print_, result = printed_](const QByteArray& pdf) {
                 *result = pdf;
                 wait->Finish();
+                if (onPrinted)
+                    onPrinted();
             },
             layout);
+    }
+
+    bool HasPrinted() const { return print_ && print_->IsDone(); }
+
+    // Steps that end by calling `then` instead of being waited for, so that a caller can
+    // drive several pages at once (see Renderer::PrintInRanges). The page must outlive
+    // them.
+    void LoadThen(const QUrl& url, std::function<void(bool ok)> then)
+    {
+        loaded_.reset();
+        onLoaded_ = std::move(then);
+        page_->load(url);
+    }
+
+    void EvaluateThen(const QString& script, std::function<void(const QVariant&)> then)
+    {
+        page_->runJavaScript(script, QWebEngineScript::MainWorld, std::move(then));
+    }
+
+    // As SettleScripts: `then` once the page says its start-up work is done, or when the
+    // time is up.
+    void SettleThen(std::function<void()> then)
+    {
+        auto told = std::make_shared<bool>(false);
+        auto tell = [this, told, then = std::move(then)] {
+            if (std::exchange(*told, true))
+                return;
+            page_->onMessage = nullptr;
+            then();
+        };
+        page_->onMessage = [tell](const QString& message) {
+            if (message == kReadySignal)
+                tell();
+        };
+        QTimer::singleShot(kSettleTimeoutMs, page_.get(), tell);
+        page_->runJavaScript(ScriptCall(QStringLiteral("ready"), {kReadySignal, kScriptSettleMs}));
+    }
+
+    void PrintThen(const QPageLayout& layout, std::function<void(const QByteArray&)> then)
+    {
+        page_->printToPdf(std::move(then), layout);
     }
 
     // Prints once the load started by Load has ended, without waiting for it here.
@@ -373,6 +480,7 @@ private:
     bool loadOk_ = false;
     std::shared_ptr<Wait> print_;
     std::shared_ptr<QByteArray> printed_;
+    std::function<void(bool)> onLoaded_;
 };
 
 QUrl UrlOf(const QString& argument)
@@ -418,10 +526,11 @@ struct Piece {
 };
 
 // Cuts the planned pages into pieces of about `size` pages, each starting where a page
-// opens with a row of the main table. Without such rows the document is one piece.
-std::vector<Piece> PlanPieces(const QVariantList& starts, int size)
+// opens with a row of the main table; the first piece starts at row firstRow. Without
+// such rows the document is one piece.
+std::vector<Piece> PlanPieces(const QVariantList& starts, int size, int firstRow = 0)
 {
-    std::vector<Piece> pieces{Piece{1, 0, 0, -1}};
+    std::vector<Piece> pieces{Piece{1, 0, firstRow, -1}};
     for (int page = 1; page <= starts.size(); ++page) {
         const int row = starts[page - 1].toInt();
         if (page > 1 && row > 0 && pieces.back().pages >= size) {
@@ -457,6 +566,7 @@ public:
             return Failed(QStringLiteral("Geen tijdelijke map beschikbaar voor het renderen."));
 
         const QUrl document = UrlOf(options_.input);
+        document_ = document;
         header_ = options_.headerHtml.isEmpty() ? QUrl() : UrlOf(options_.headerHtml);
         footer_ = options_.footerHtml.isEmpty() ? QUrl() : UrlOf(options_.footerHtml);
         facts_ = {QString(), document.toString(QUrl::PreferLocalFile), QDateTime::currentDateTime()};
@@ -470,7 +580,8 @@ public:
             if (IsStopped())
                 return Stopped();
             Trace(QStringLiteral("%1 rows").arg(rows ? rows->RowCount() : 0));
-            if (rows && rows->RowCount() <= RangeRows())
+            rangeRows_ = rows ? RangeRows(rows->RowCount()) : kRangeRows;
+            if (rows && rows->RowCount() <= rangeRows_)
                 rows.reset();
         }
         QUrl first = document;
@@ -490,6 +601,9 @@ public:
         // they will be filled in on the pages.
         std::unique_ptr<BrowserPage> headerProbe = header_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(header_));
         std::unique_ptr<BrowserPage> footerProbe = footer_.isEmpty() ? nullptr : NewBandPage(WithProbeQuery(footer_));
+        // The first runs of rows need not wait for the samples to load.
+        if (rows)
+            StartRuns(*rows);
 
         if (auto failed = LoadBody())
             return *failed;
@@ -523,6 +637,7 @@ public:
                 // The samples' table cannot be given fixed columns; the runs of rows could
                 // then lay out each in its own way, so the document loads whole.
                 Trace(QStringLiteral("no fixed columns: the document loads whole"));
+                lanes_.clear();
                 rows.reset();
                 body_->Load(document);
                 if (auto failed = LoadBody())
@@ -530,7 +645,7 @@ public:
                 fitted = Prepare(QVariant());
             } else {
                 try {
-                    return PrintInRanges(*rows, fitted);
+                    return PrintInRanges(fitted);
                 } catch (const std::exception& error) {
                     return Failed(QStringLiteral("Samenvoegen van kop- en voettekst mislukt: %1")
                                       .arg(QString::fromLocal8Bit(error.what())));
@@ -594,9 +709,11 @@ private:
     {
         if (!events_.progress)
             return;
-        const int done = progressBase_ + pagesDone;
-        events_.progress(done, std::max(done, progressTotal_ > 0 ? progressTotal_ : expectedPages_));
+        // Never back, also when the bands must be made again.
+        reportedDone_ = std::max(reportedDone_, progressBase_ + pagesDone);
+        events_.progress(reportedDone_, std::max(reportedDone_, progressTotal_ > 0 ? progressTotal_ : expectedPages_));
     }
+    void Report() { Report(printedPages_ + bandedPages_); }
 
     // Which band pages vary per page and must be printed for every page, and the one
     // printed copy of those that do not.
@@ -620,97 +737,476 @@ private:
         return std::nullopt;
     }
 
-    // Loads the document a run of rows at a time and prints each run's whole pages; the
-    // run's last page, which the next rows could still fill, opens the next run. The bands
-    // follow once the page count is known. `fixed` holds the columns and the scale the
-    // sample rows gave.
-    RenderResult PrintInRanges(const RowLayout& rows, const QVariantMap& fixed)
+    // A run of the main table's rows, loaded in one browser page. The row it starts
+    // printing at is known only once the run before it is planned (the last page of that
+    // run, which later rows could still fill, opens this one); the run is loaded before
+    // that, from a few pages before where it is expected to start, so that loading never
+    // waits for planning.
+    struct RowRun {
+        int id = 0;
+        int loadStart = 0;  // rows loaded: loadStart up to loadEnd (exclusive)
+        int loadEnd = 0;
+        int start = -1;  // first row printed; -1 while unknown
+        int taken = 0;   // rows printed
+        int firstPage = 1;
+        int pages = 0;
+        bool planned = false;
+        std::vector<Piece> pieces;
+        size_t firstPiece = 0;  // index of its first piece in printed_
+    };
+
+    // A piece of a run on its way: printed, then given its bands.
+    struct PrintedPiece {
+        int firstPage = 1;  // as planned
+        int plannedPages = 0;
+        int pages = 0;  // as printed
+        QString body;   // the printed pages; empty until printed
+        QString finished;  // with their bands; empty until then
+        bool banding = false;
+    };
+
+    // A browser page that prints runs of rows, one after the other, next to another such
+    // page. Every step runs in the page's own browser process and ends with a wake-up.
+    struct Lane {
+        enum class Step { Idle, Loading, Readying, Ready, Planning, Printing };
+        std::unique_ptr<BrowserPage> page;
+        Step step = Step::Idle;
+        bool busy = false;
+        int runId = 0;
+        size_t run = 0;
+        size_t nextPiece = 0;  // of the run's pieces
+        size_t printing = 0;   // index in printed_ of the piece being printed
+        QString file;
+        bool loadOk = false;
+        QVariant answer;
+        QByteArray printed;
+    };
+
+    // Bands printing for a piece.
+    struct BandJob {
+        size_t piece = 0;
+        std::unique_ptr<BrowserPage> page;
+    };
+
+    // Prints the document a run of rows at a time, two runs at once in two browser pages
+    // (each in a browser process of its own, so both cores have work), each run's whole
+    // pages in pieces. The bands follow each piece once the page count is known, two at
+    // a time. `fixed` holds the columns and the scale the sample rows gave; the first
+    // runs were started by StartRuns.
+    RenderResult PrintInRanges(const QVariantMap& fixed)
     {
         if (auto failed = PrepareBands())
             return *failed;
-        const QPageLayout bodyLayout = BodyLayout(options_, sheets_);
-        const int rowCount = rows.RowCount();
-        std::vector<QString> bodyFiles;
-        std::vector<int> counts;
-        int pagesDone = 0;
-        int start = 0;
-        QString loaded;
-        while (start < rowCount) {
-            const int end = std::min(rowCount, start + RangeRows());
-            const QString path = scratch_.filePath(QStringLiteral("rows-%1.html").arg(bodyFiles.size() + 1));
-            if (!WriteFile(path, RowRangeDocument(rows, start, end)))
-                return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
-            body_->Load(QUrl::fromLocalFile(path));
-            if (auto failed = LoadBody())
-                return *failed;
-            // The browser has read it; the next run's copy takes its place on the disk.
-            if (!loaded.isEmpty())
-                QFile::remove(loaded);
-            loaded = path;
-            Prepare(fixed);
-            const QVariantList edges{0, -1, start == 0, end == rowCount};
-            body_->Evaluate(ScriptCall(QStringLiteral("show_pages"), edges), kLayoutTimeoutMs);
-            QVariantList starts =
-                body_->Evaluate(ScriptCall(QStringLiteral("plan_pages"), {}), kLayoutTimeoutMs).toMap().value(QStringLiteral("starts")).toList();
-            if (IsStopped())
-                return Stopped();
-            // Rows of this run printed now: all at the end of the table, else those before
-            // the row that opens the run's last page.
-            int taken = end - start;
-            if (end < rowCount) {
-                for (qsizetype page = starts.size(); page >= 2; --page) {
-                    const int row = starts[page - 1].toInt();
-                    if (row > 0) {
-                        taken = row;
-                        starts = starts.mid(0, page - 1);
-                        break;
-                    }
-                }
-            }
-            std::vector<Piece> pieces = PlanPieces(starts, PiecePages());
-            if (taken < end - start)
-                pieces.back().endRow = taken;
-            Trace(QStringLiteral("rows %1-%2 of %3 fitted: %4 pages in %5 pieces")
-                      .arg(start + 1).arg(start + taken).arg(rowCount).arg(starts.size()).arg(pieces.size()));
-            for (const Piece& piece : pieces) {
-                body_->Evaluate(ScriptCall(QStringLiteral("show_pages"),
-                                           {piece.firstRow, piece.endRow, start == 0, end == rowCount}),
-                                kLayoutTimeoutMs);
-                body_->StartPrint(bodyLayout);
-                std::optional<QByteArray> printed = body_->WaitPrinted(kPieceTimeoutMs);
-                if (IsStopped())
-                    return Stopped();
-                if (!printed)
-                    return Failed(QStringLiteral("Het document kon niet naar PDF omgezet worden."));
-                const QString bodyPath = scratch_.filePath(QStringLiteral("body-%1.pdf").arg(bodyFiles.size() + 1));
-                if (!WriteFile(bodyPath, *printed))
-                    return Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
-                bodyFiles.push_back(bodyPath);
-                counts.push_back(CountPdfPages(*printed));
-                pagesDone += counts.back();
-                // Until the end is reached the page count is a guess from the rows so far.
-                const qint64 guess = (static_cast<qint64>(pagesDone) * rowCount + start + taken - 1) / (start + taken);
-                progressTotal_ = static_cast<int>(2 * std::max<qint64>(guess, pagesDone));
-                Report(pagesDone);
-            }
-            start += taken;
-        }
-        if (!loaded.isEmpty())
-            QFile::remove(loaded);
-        // The document's browser memory goes before the bands take theirs.
+        // The samples' browser memory goes; the runs are loading meanwhile (StartRuns).
         body_.reset();
+        prepareCall_ = ScriptCall(QStringLiteral("prepare"), {printable_.width(), printable_.height(), fixed});
+        bodyLayout_ = BodyLayout(options_, sheets_);
+        perPage_ = !perPageHeader_.isEmpty() || !perPageFooter_.isEmpty();
 
-        expectedPages_ = pagesDone;
-        progressBase_ = pagesDone;
-        progressTotal_ = 2 * pagesDone;
+        for (;;) {
+            bool moved = true;
+            while (moved && !failure_) {
+                moved = false;
+                for (Lane& lane : lanes_)
+                    moved = Advance(lane) || moved;
+                moved = AdvanceBands() || moved;
+            }
+            if (failure_)
+                return *failure_;
+            if (AllPrinted())
+                break;
+            const Wait::End end = wakeup_->Run(kPieceTimeoutMs);
+            if (end == Wait::End::Stopped)
+                return Stopped();
+            if (end == Wait::End::TimedOut)
+                return Failed(QStringLiteral("Het document kon niet naar PDF omgezet worden."));
+        }
+        // The document's browser memory goes before the bands take theirs.
+        for (Lane& lane : lanes_)
+            lane.page.reset();
+        Trace(QStringLiteral("all pieces printed"));
+
         QStringList finished;
-        if (!RedoBands(finished, bodyFiles, counts, !perPageHeader_.isEmpty() || !perPageFooter_.isEmpty()))
-            return IsStopped() ? Stopped() : Failed(kBandsFailed);
+        if (countsAsPlanned_) {
+            for (const PrintedPiece& piece : printed_)
+                finished << piece.finished;
+        } else {
+            // Pieces already finished carry page numbers of the planned count; all pages
+            // get their bands again with the count the print gave.
+            std::vector<QString> bodyFiles;
+            std::vector<int> counts;
+            for (const PrintedPiece& piece : printed_) {
+                bodyFiles.push_back(piece.body);
+                counts.push_back(piece.pages);
+            }
+            expectedPages_ = printedPages_;
+            progressBase_ = printedPages_;
+            progressTotal_ = 2 * printedPages_;
+            Trace(QStringLiteral("%1 pages, %2 planned: bands again").arg(printedPages_).arg(plannedPages_));
+            if (!RedoBands(finished, bodyFiles, counts, perPage_))
+                return IsStopped() ? Stopped() : Failed(kBandsFailed);
+        }
         QByteArray joined = JoinInBackground(finished);
         if (IsStopped())
             return Stopped();
         Trace(QStringLiteral("pieces joined"));
         return {std::move(joined), {}, false};
+    }
+
+    // Starts loading the first two runs of rows, one in each of two browser pages.
+    void StartRuns(const RowLayout& rows)
+    {
+        rows_ = &rows;
+        wakeup_ = std::make_shared<Wakeup>(events_.stop);
+        lanes_.resize(2);
+        for (Lane& lane : lanes_) {
+            lane.page = NewDocumentPage();
+            StartNextRun(lane);
+        }
+    }
+
+    std::unique_ptr<BrowserPage> NewDocumentPage()
+    {
+        auto page = std::make_unique<BrowserPage>(&profile_, events_.stop);
+        PrepareScriptLibrary(*page, document_);
+        return page;
+    }
+
+    // The lane's step has ended: the loop hands out its next one.
+    void StepDone(Lane& lane)
+    {
+        lane.busy = false;
+        wakeup_->Notify();
+    }
+
+    // Hands the lane its next step once its last one has ended; false when there is
+    // nothing to do for it now.
+    bool Advance(Lane& lane)
+    {
+        if (lane.busy)
+            return false;
+        if (lane.step != Lane::Step::Idle && (lane.run >= runs_.size() || runs_[lane.run].id != lane.runId)) {
+            // Its run was given up (an earlier run took its rows).
+            lane.step = Lane::Step::Idle;
+            return true;
+        }
+        switch (lane.step) {
+        case Lane::Step::Idle:
+            return StartNextRun(lane);
+        case Lane::Step::Loading:
+            if (!lane.loadOk && options_.loadErrors == LoadErrorHandling::Abort) {
+                failure_ = Failed(QStringLiteral("Het document kon niet geladen worden: %1").arg(options_.input));
+                return true;
+            }
+            // The browser has read it.
+            QFile::remove(lane.file);
+            Trace(QStringLiteral("rows %1-%2 loaded").arg(runs_[lane.run].loadStart + 1).arg(runs_[lane.run].loadEnd));
+            lane.step = Lane::Step::Readying;
+            lane.busy = true;
+            lane.page->SettleThen([this, &lane] {
+                Trace(QStringLiteral("rows %1-%2: scripts settled").arg(runs_[lane.run].loadStart + 1).arg(runs_[lane.run].loadEnd));
+                lane.page->EvaluateThen(prepareCall_, [this, &lane](const QVariant&) { StepDone(lane); });
+            });
+            return true;
+        case Lane::Step::Readying:
+            Trace(QStringLiteral("rows %1-%2 fitted").arg(runs_[lane.run].loadStart + 1).arg(runs_[lane.run].loadEnd));
+            lane.step = Lane::Step::Ready;
+            return true;
+        case Lane::Step::Ready:
+            return PlanRun(lane);
+        case Lane::Step::Planning:
+            TakePlan(lane);
+            return true;
+        case Lane::Step::Printing:
+            PrintNextPiece(lane);
+            return true;
+        }
+        return false;
+    }
+
+    int RowCount() const { return rows_->RowCount(); }
+
+    // Rows loaded before where a run is expected to start: its true start lies within the
+    // last page of the run before it.
+    int Overlap() const
+    {
+        // For tests of a run that must load again from its true start.
+        bool ok = false;
+        const int asked = qEnvironmentVariableIntValue("RAMIQO_PDF_OVERLAP_ROWS", &ok);
+        return ok && asked >= 0 ? asked : std::max(kMinOverlapRows, 2 * mostRowsOnAPage_);
+    }
+
+    bool StartNextRun(Lane& lane)
+    {
+        if (!runs_.empty() && runs_.back().loadEnd >= RowCount())
+            return false;
+        RowRun run;
+        run.id = ++runIds_;
+        if (runs_.empty()) {
+            run.start = 0;
+        } else if (const RowRun& before = runs_.back(); before.planned) {
+            run.start = before.start + before.taken;
+        }
+        const int expected = run.start >= 0 ? run.start : runs_.back().loadEnd;
+        run.loadStart = run.start >= 0 ? run.start : std::max(runs_.back().loadStart + 1, expected - Overlap());
+        run.loadEnd = std::min(RowCount(), expected + rangeRows_);
+        // Each run leaves its last page to the next, so the runs fall a little short of
+        // their length; the last of them takes a short remainder along rather than leave
+        // it to a run of its own, which would print alone and hold up the bands.
+        if (RowCount() - run.loadEnd < rangeRows_ / 4)
+            run.loadEnd = RowCount();
+        runs_.push_back(run);
+        lane.run = runs_.size() - 1;
+        lane.runId = run.id;
+        LoadRun(lane);
+        return true;
+    }
+
+    void LoadRun(Lane& lane)
+    {
+        const RowRun& run = runs_[lane.run];
+        lane.file = scratch_.filePath(QStringLiteral("rows-%1.html").arg(++rangeFiles_));
+        if (!WriteFile(lane.file, RowRangeDocument(*rows_, run.loadStart, run.loadEnd))) {
+            failure_ = Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            return;
+        }
+        Trace(QStringLiteral("loading rows %1-%2").arg(run.loadStart + 1).arg(run.loadEnd));
+        lane.step = Lane::Step::Loading;
+        lane.busy = true;
+        lane.loadOk = false;
+        lane.page->LoadThen(QUrl::fromLocalFile(lane.file), [this, &lane](bool ok) {
+            lane.loadOk = ok;
+            StepDone(lane);
+        });
+    }
+
+    // Plans the pages of the lane's run once the run before it has told where it starts.
+    bool PlanRun(Lane& lane)
+    {
+        RowRun& run = runs_[lane.run];
+        if (run.start < 0) {
+            const RowRun& before = runs_[lane.run - 1];
+            if (!before.planned)
+                return false;
+            run.start = before.start + before.taken;
+        }
+        if (run.start < run.loadStart || run.start >= run.loadEnd) {
+            // It starts elsewhere than its rows were loaded for: loaded again.
+            run.loadStart = run.start;
+            run.loadEnd = std::min(RowCount(), std::max(run.loadEnd, run.start + rangeRows_));
+            LoadRun(lane);
+            return true;
+        }
+        lane.step = Lane::Step::Planning;
+        lane.busy = true;
+        const QString show = ScriptCall(QStringLiteral("show_pages"),
+                                        {run.start - run.loadStart, -1, run.start == 0, run.loadEnd == RowCount()});
+        lane.page->EvaluateThen(show, [this, &lane](const QVariant&) {
+            lane.page->EvaluateThen(ScriptCall(QStringLiteral("plan_pages"), {}), [this, &lane](const QVariant& plan) {
+                lane.answer = plan;
+                StepDone(lane);
+            });
+        });
+        return true;
+    }
+
+    void TakePlan(Lane& lane)
+    {
+        RowRun& run = runs_[lane.run];
+        QVariantList starts = lane.answer.toMap().value(QStringLiteral("starts")).toList();
+        const int first = run.start - run.loadStart;
+        const bool closes = run.loadEnd == RowCount();
+        // Rows of this run printed now: all at the end of the table, else those before
+        // the row that opens the run's last page.
+        int taken = run.loadEnd - run.start;
+        if (!closes) {
+            taken = 0;
+            for (qsizetype page = starts.size(); page >= 2 && taken == 0; --page) {
+                const int row = starts[page - 1].toInt();
+                if (row > first) {
+                    taken = row - first;
+                    starts = starts.mid(0, page - 1);
+                }
+            }
+            if (taken == 0) {
+                // Not even two pages: the run takes more rows, and the runs after it
+                // start again from where it will end.
+                run.loadEnd = std::min(RowCount(), run.loadEnd + rangeRows_);
+                runs_.resize(lane.run + 1);
+                LoadRun(lane);
+                return;
+            }
+        }
+        for (qsizetype page = 1; page < starts.size(); ++page) {
+            const int before = starts[page - 1].toInt();
+            const int opening = starts[page].toInt();
+            if (before >= 0 && opening > before)
+                mostRowsOnAPage_ = std::max(mostRowsOnAPage_, opening - before);
+        }
+        run.taken = taken;
+        run.planned = true;
+        run.pages = static_cast<int>(starts.size());
+        run.firstPage = lane.run == 0 ? 1 : runs_[lane.run - 1].firstPage + runs_[lane.run - 1].pages;
+        run.pieces = PlanPieces(starts, PiecePages(), first);
+        if (!closes)
+            run.pieces.back().endRow = first + taken;
+        run.firstPiece = printed_.size();
+        for (const Piece& piece : run.pieces) {
+            PrintedPiece planned;
+            planned.firstPage = run.firstPage + piece.firstPage - 1;
+            planned.plannedPages = piece.pages;
+            printed_.push_back(planned);
+        }
+        plannedPages_ = run.firstPage + run.pages - 1;
+        if (closes) {
+            // A run loaded beyond the end is not needed.
+            runs_.resize(lane.run + 1);
+            expectedPages_ = plannedPages_;
+            totalKnown_ = true;
+            progressTotal_ = 2 * expectedPages_;
+        } else {
+            // Until the end is reached the page count is a guess from the rows so far.
+            const qint64 rowsSoFar = run.start + taken;
+            progressTotal_ = static_cast<int>(2 * ((static_cast<qint64>(plannedPages_) * RowCount() + rowsSoFar - 1) / rowsSoFar));
+        }
+        Trace(QStringLiteral("rows %1-%2 of %3 fitted: pages %4-%5 in %6 pieces")
+                  .arg(run.start + 1).arg(run.start + taken).arg(RowCount()).arg(run.firstPage).arg(plannedPages_)
+                  .arg(run.pieces.size()));
+        Report();
+        lane.step = Lane::Step::Printing;
+        lane.nextPiece = 0;
+        lane.printed.clear();
+        lane.printing = printed_.size();
+        PrintNextPiece(lane);
+    }
+
+    // Starts the lane's next piece, then keeps the one it just printed.
+    void PrintNextPiece(Lane& lane)
+    {
+        const RowRun& run = runs_[lane.run];
+        const size_t done = lane.printing;
+        QByteArray printed = std::exchange(lane.printed, QByteArray());
+        if (lane.nextPiece < run.pieces.size()) {
+            const Piece& piece = run.pieces[lane.nextPiece];
+            lane.printing = run.firstPiece + lane.nextPiece++;
+            lane.busy = true;
+            const QString show = ScriptCall(QStringLiteral("show_pages"),
+                                            {piece.firstRow, piece.endRow, run.start == 0, run.loadEnd == RowCount()});
+            lane.page->EvaluateThen(show, [this, &lane](const QVariant&) {
+                lane.page->PrintThen(bodyLayout_, [this, &lane](const QByteArray& pdf) {
+                    lane.printed = pdf;
+                    StepDone(lane);
+                });
+            });
+        } else {
+            lane.step = Lane::Step::Idle;
+        }
+        if (done < printed_.size())
+            KeepPrinted(done, printed);
+    }
+
+    void KeepPrinted(size_t index, const QByteArray& pdf)
+    {
+        if (pdf.isEmpty()) {
+            failure_ = Failed(QStringLiteral("Het document kon niet naar PDF omgezet worden."));
+            return;
+        }
+        PrintedPiece& piece = printed_[index];
+        piece.pages = CountPdfPages(pdf);
+        piece.body = scratch_.filePath(QStringLiteral("body-%1.pdf").arg(index + 1));
+        if (!WriteFile(piece.body, pdf)) {
+            failure_ = Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            return;
+        }
+        Trace(QStringLiteral("pages %1-%2 printed (%3 planned)")
+                  .arg(piece.firstPage).arg(piece.firstPage + piece.pages - 1).arg(piece.plannedPages));
+        countsAsPlanned_ = countsAsPlanned_ && piece.pages == piece.plannedPages;
+        printedPages_ += piece.pages;
+        Report();
+    }
+
+    // Gives printed pieces their bands once the page count is known: collects the bands
+    // printed and starts the next, two at a time. False when nothing changed.
+    bool AdvanceBands()
+    {
+        bool moved = false;
+        for (auto job = bandJobs_.begin(); job != bandJobs_.end();) {
+            if (!job->page->HasPrinted()) {
+                ++job;
+                continue;
+            }
+            const std::optional<QByteArray> bands = job->page->WaitPrinted(0);
+            const size_t index = job->piece;
+            job = bandJobs_.erase(job);
+            moved = true;
+            if (!countsAsPlanned_)
+                continue;  // all bands are made again
+            if (!bands || CountPdfPages(*bands) != printed_[index].pages) {
+                failure_ = Failed(kBandsFailed);
+                return true;
+            }
+            Finish(index, {*bands});
+        }
+        if (!totalKnown_ || !countsAsPlanned_)
+            return moved;
+        constexpr size_t kBandsAtATime = 2;
+        for (size_t index = 0; index < printed_.size() && bandJobs_.size() < kBandsAtATime && !failure_; ++index) {
+            PrintedPiece& piece = printed_[index];
+            if (piece.body.isEmpty() || piece.banding)
+                continue;
+            piece.banding = true;
+            moved = true;
+            if (!perPage_) {
+                Finish(index, {});
+                continue;
+            }
+            BandJob job{index, StartBands(perPageHeader_, perPageFooter_, piece.firstPage,
+                                          piece.firstPage + piece.pages - 1, expectedPages_)};
+            if (!job.page) {
+                failure_ = Failed(kBandsFailed);
+                return true;
+            }
+            job.page->onPrinted = [wakeup = wakeup_] { wakeup->Notify(); };
+            bandJobs_.push_back(std::move(job));
+        }
+        return moved;
+    }
+
+    // Lays the bands over the printed piece.
+    void Finish(size_t index, const std::vector<QByteArray>& bands)
+    {
+        PrintedPiece& piece = printed_[index];
+        QFile file(piece.body);
+        if (!file.open(QIODevice::ReadOnly)) {
+            failure_ = Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            return;
+        }
+        const QByteArray body = file.readAll();
+        const QByteArray merged = bands.empty() && everyPage_.isEmpty() ? body : LayBandsOverPages(body, bands, everyPage_);
+        piece.finished = scratch_.filePath(QStringLiteral("piece-%1.pdf").arg(index + 1));
+        if (!WriteFile(piece.finished, merged)) {
+            failure_ = Failed(QStringLiteral("Geen ruimte voor de tijdelijke bestanden van het renderen."));
+            return;
+        }
+        bandedPages_ += piece.pages;
+        Report();
+    }
+
+    // Every run printed and, unless the bands must be made again, every piece finished.
+    bool AllPrinted() const
+    {
+        if (!totalKnown_)
+            return false;
+        for (const Lane& lane : lanes_)
+            if (lane.busy || lane.step != Lane::Step::Idle)
+                return false;
+        if (!bandJobs_.empty())
+            return false;
+        if (!countsAsPlanned_)
+            return std::all_of(printed_.begin(), printed_.end(),
+                               [](const PrintedPiece& piece) { return !piece.body.isEmpty(); });
+        return std::all_of(printed_.begin(), printed_.end(),
+                           [](const PrintedPiece& piece) { return !piece.finished.isEmpty(); });
     }
 
     // Prints the pieces one after the other, each with its bands laid over it, and joins
@@ -996,12 +1492,35 @@ private:
     QUrl perPageHeader_;
     QUrl perPageFooter_;
     SheetLayout sheets_;
+    QUrl document_;
     QByteArray everyPage_;
     QString imagesScript_;
     int expectedPages_ = 1;
     int progressBase_ = 0;
     int progressTotal_ = 0;
+    int reportedDone_ = 0;
     QSizeF printable_;
+
+    // Printing in runs of rows (PrintInRanges).
+    const RowLayout* rows_ = nullptr;
+    int rangeRows_ = kRangeRows;
+    QString prepareCall_;
+    QPageLayout bodyLayout_;
+    bool perPage_ = false;
+    std::shared_ptr<Wakeup> wakeup_;
+    std::vector<Lane> lanes_;
+    std::vector<RowRun> runs_;
+    int runIds_ = 0;
+    int rangeFiles_ = 0;
+    int mostRowsOnAPage_ = 0;
+    std::vector<PrintedPiece> printed_;
+    std::deque<BandJob> bandJobs_;
+    std::optional<RenderResult> failure_;
+    int plannedPages_ = 0;
+    int printedPages_ = 0;
+    int bandedPages_ = 0;
+    bool totalKnown_ = false;
+    bool countsAsPlanned_ = true;
 };
 
 }  // namespace

@@ -10,7 +10,8 @@
   document.addEventListener('error', function (event) {
     var image = event.target;
     if (!image || image.tagName !== 'IMG') return;
-    if (image.src !== fallback) use(image, fallback);
+    // The address that failed is kept, so that the renderer asks for it no more.
+    if (image.src !== fallback) { image.setAttribute('data-ramiqo-failed', image.src); use(image, fallback); }
     else image.style.visibility = 'hidden';
   }, true);
   if (chosen === null) return;
