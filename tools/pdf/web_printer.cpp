@@ -114,6 +114,20 @@ int PiecePages()
     return ok && asked > 0 ? asked : kPiecePages;
 }
 
+// Runs `loop` until something quits it, the time is up or a stop is asked for.
+void RunUntilQuitOrDeadline(QEventLoop& loop, const StopRequest* stop, int timeoutMs)
+{
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QMetaObject::Connection stopped;
+    if (stop)
+        stopped = QObject::connect(stop, &StopRequest::Requested, &loop, &QEventLoop::quit);
+    deadline.start(timeoutMs);
+    loop.exec();
+    QObject::disconnect(stopped);
+}
+
 // One wait of the event loop for something a signal or callback tells, given up when
 // the time is up or the caller asked to stop. Held by shared pointer: a callback may come
 // after the wait was given up and must then find it still there.
@@ -135,15 +149,7 @@ public:
             return End::Done;
         if (stop_ && stop_->IsRequested())
             return End::Stopped;
-        QTimer deadline;
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, &loop_, &QEventLoop::quit);
-        QMetaObject::Connection stopped;
-        if (stop_)
-            stopped = QObject::connect(stop_, &StopRequest::Requested, &loop_, &QEventLoop::quit);
-        deadline.start(timeoutMs);
-        loop_.exec();
-        QObject::disconnect(stopped);
+        RunUntilQuitOrDeadline(loop_, stop_, timeoutMs);
         if (done_)
             return End::Done;
         return stop_ && stop_->IsRequested() ? End::Stopped : End::TimedOut;
@@ -174,17 +180,8 @@ public:
     {
         if (stop_ && stop_->IsRequested())
             return Wait::End::Stopped;
-        if (!pending_) {
-            QTimer deadline;
-            deadline.setSingleShot(true);
-            QObject::connect(&deadline, &QTimer::timeout, &loop_, &QEventLoop::quit);
-            QMetaObject::Connection stopped;
-            if (stop_)
-                stopped = QObject::connect(stop_, &StopRequest::Requested, &loop_, &QEventLoop::quit);
-            deadline.start(timeoutMs);
-            loop_.exec();
-            QObject::disconnect(stopped);
-        }
+        if (!pending_)
+            RunUntilQuitOrDeadline(loop_, stop_, timeoutMs);
         if (stop_ && stop_->IsRequested())
             return Wait::End::Stopped;
         const bool woken = std::exchange(pending_, false);
