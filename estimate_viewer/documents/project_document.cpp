@@ -385,12 +385,7 @@ void ProjectWriters::ReleaseTable()
 
 void ProjectWriters::WriteTableLine(const QString& line)
 {
-    if (options_.writeFiles)
-        csv_.WriteLine(line);
-    if (tableText_) {
-        *tableText_ += line;
-        *tableText_ += QLatin1StringView("\r\n");
-    }
+    WriteTableLine(line.toStdString());
 }
 
 void ProjectWriters::WriteTableLine(std::string_view line)

@@ -843,11 +843,7 @@ private:
             if (!RedoBands(finished, bodyFiles, counts, perPage_))
                 return IsStopped() ? Stopped() : Failed(kBandsFailed);
         }
-        QByteArray joined = JoinInBackground(finished);
-        if (IsStopped())
-            return Stopped();
-        Trace(QStringLiteral("pieces joined"));
-        return {std::move(joined), {}, false};
+        return Joined(finished);
     }
 
     // Starts loading the first two runs of rows, one in each of two browser pages.
@@ -1296,11 +1292,7 @@ private:
             if (!RedoBands(finished, bodyFiles, counts, perPage))
                 return IsStopped() ? Stopped() : Failed(kBandsFailed);
         }
-        QByteArray joined = JoinInBackground(finished);
-        if (IsStopped())
-            return Stopped();
-        Trace(QStringLiteral("pieces joined"));
-        return {std::move(joined), {}, false};
+        return Joined(finished);
     }
 
     // Lays bands for the real page count over the bodies of all pieces. Two pieces' bands
@@ -1380,6 +1372,16 @@ private:
             abandon = true;
         worker->wait();
         return abandon ? std::nullopt : std::move(layout);
+    }
+
+    // The printed pieces as one document, the last step of every print.
+    RenderResult Joined(const QStringList& finished)
+    {
+        QByteArray joined = JoinInBackground(finished);
+        if (IsStopped())
+            return Stopped();
+        Trace(QStringLiteral("pieces joined"));
+        return {std::move(joined), {}, false};
     }
 
     // Joining thousands of pages takes a while; the event loop keeps running meanwhile, so
